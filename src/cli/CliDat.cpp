@@ -1,0 +1,148 @@
+// DAT commands: formats, info, dump, set.
+#include <array>
+#include <ostream>
+
+#include "cli/Cli.h"
+#include "dat/FormatFiles.h"
+#include "dat/Kinds.h"
+#include "util/Error.h"
+#include "util/FileIo.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+struct Formats {
+    std::array<FileData, DatKindCount> tables;
+    std::array<Lines, DatKindCount> lines;
+};
+
+Formats LoadFormats(const std::string& programDir) {
+    Formats formats;
+    for (int k = 0; k < DatKindCount; ++k)
+        formats.lines[k] = LoadFormatFile(formats.tables[k], k, programDir);
+    return formats;
+}
+
+int KindOfSize(const Formats& formats, uint64_t size) {
+    for (int k = 0; k < DatKindCount; ++k)
+        if (formats.tables[k].FileSize() == size) return k;
+    return -1;
+}
+
+// Reads a DAT file and finds its kind by its length; throws the invalid-DAT message otherwise.
+int LoadDat(Formats& formats, const std::string& path) {
+    if (!FileExists(path)) throw Error("Target file does not exist!");
+    Bytes bytes;
+    try {
+        bytes = ReadWholeFile(path);
+    } catch (const Error&) {
+        throw Error("\"" + path + "\" cannot be opened.");
+    }
+    int kind = KindOfSize(formats, bytes.size());
+    if (kind < 0) throw Error(InvalidDatMessage(path));
+    formats.tables[kind].Decode(bytes);
+    return kind;
+}
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+int Formats_(Context& c) {
+    if (!c.args.empty()) throw UsageError("takes no arguments");
+    Formats formats = LoadFormats(c.programDir);
+    for (int k = 0; k < DatKindCount; ++k) {
+        const FileData& t = formats.tables[k];
+        c.out << k << '\t' << DatFileName(k) << ".dat\t" << t.OutputEntrycount() << " entries\t" << t.Varcount()
+              << " variables\t" << t.FileSize() << " bytes\n";
+    }
+    return 0;
+}
+
+int Info(Context& c) {
+    if (c.args.size() != 1) throw UsageError("needs one file");
+    Formats formats = LoadFormats(c.programDir);
+    int kind = LoadDat(formats, c.args[0]);
+    c.out << kind << ' ' << DatFileName(kind) << '\n';
+    return 0;
+}
+
+int Dump(Context& c) {
+    std::string entryText = TakeOption(c.args, "--entry");
+    bool csv = TakeFlag(c.args, "--csv");
+    if (c.args.size() != 1) throw UsageError("needs one file");
+    Formats formats = LoadFormats(c.programDir);
+    int kind = LoadDat(formats, c.args[0]);
+    const FileData& t = formats.tables[kind];
+    const Lines& lines = formats.lines[kind];
+    int first = 0, last = t.OutputEntrycount() - 1;
+    if (!entryText.empty()) {
+        long long e = ParseNumber(entryText, "--entry");
+        if (e < 0 || e >= t.OutputEntrycount())
+            throw Error("Entry " + entryText + " does not exist: " + DatFileName(kind) + " has entries 0 to " +
+                        std::to_string(t.OutputEntrycount() - 1) + ".");
+        first = last = static_cast<int>(e);
+    }
+    if (csv) {
+        c.out << "entry";
+        for (int v = 0; v < t.Varcount(); ++v) c.out << ',' << CsvField(VariableCaption(lines, v));
+        c.out << '\n';
+        for (int e = first; e <= last; ++e) {
+            c.out << e;
+            for (int v = 0; v < t.Varcount(); ++v) c.out << ',' << static_cast<uint32_t>(t.Value(e, v));
+            c.out << '\n';
+        }
+        return 0;
+    }
+    for (int e = first; e <= last; ++e) {
+        c.out << "[" << e << "]\n";
+        for (int v = 0; v < t.Varcount(); ++v) {
+            if (!t.HasValue(e, v)) continue;
+            c.out << "  " << v << '\t' << VariableCaption(lines, v) << " = " << static_cast<uint32_t>(t.Value(e, v))
+                  << '\n';
+        }
+    }
+    return 0;
+}
+
+int Set(Context& c) {
+    std::string output = TakeOption(c.args, "--output", "-o");
+    if (c.args.size() != 4) throw UsageError("needs FILE ENTRY VAR VALUE");
+    long long e = ParseNumber(c.args[1], "ENTRY");
+    long long v = ParseNumber(c.args[2], "VAR");
+    long long value = ParseNumber(c.args[3], "VALUE");
+    Formats formats = LoadFormats(c.programDir);
+    int kind = LoadDat(formats, c.args[0]);
+    FileData& t = formats.tables[kind];
+    if (e < 0 || e >= t.OutputEntrycount())
+        throw Error("Entry " + c.args[1] + " does not exist: " + DatFileName(kind) + " has entries 0 to " +
+                    std::to_string(t.OutputEntrycount() - 1) + ".");
+    if (v < 0 || v >= t.Varcount())
+        throw Error("Variable " + c.args[2] + " does not exist: " + DatFileName(kind) + " has variables 0 to " +
+                    std::to_string(t.Varcount() - 1) + ".");
+    if (!t.HasValue(static_cast<int>(e), static_cast<int>(v)))
+        throw Error("Entry " + c.args[1] + " has no value of variable " + c.args[2] + " (only entries " +
+                    std::to_string(t.VarStart(static_cast<int>(v))) + " to " +
+                    std::to_string(t.VarEnd(static_cast<int>(v))) + " have it).");
+    long long maxValue = t.Size(static_cast<int>(v)) == 4 ? 0xFFFFFFFFLL : (1LL << (8 * t.Size(static_cast<int>(v)))) - 1;
+    if (value < INT32_MIN || value > maxValue)
+        throw Error("The value " + c.args[3] + " does not fit into variable " + c.args[2] + " (" +
+                    std::to_string(t.Size(static_cast<int>(v))) + " bytes).");
+    t.SetValue(static_cast<int>(e), static_cast<int>(v), static_cast<int32_t>(static_cast<uint32_t>(value)));
+    t.WriteDatFile(output.empty() ? c.args[0] : output);
+    return 0;
+}
+
+Registrar formatsCommand({"formats", "", "one line per kind: number, file name, entries, variables, file size", Formats_});
+Registrar infoCommand({"info", "FILE", "the kind of a DAT file, recognised by its size", Info});
+Registrar dumpCommand({"dump", "FILE [--entry N] [--csv]", "the values of a DAT file with the variables' captions", Dump});
+Registrar setCommand({"set", "FILE ENTRY VAR VALUE [-o OUT]",
+                      "change one value and write the table (to OUT, or back to FILE safely)", Set});
+
+}  // namespace
+
+}  // namespace ostrel::cli

@@ -1,0 +1,35 @@
+// DAT files on disk: saving, loading into a named table, reloading one entry from the default file.
+#include "dat/FileData.h"
+#include "dat/Kinds.h"
+#include "util/Error.h"
+#include "util/Paths.h"
+
+namespace ostrel {
+
+std::string InvalidDatMessage(const std::string& path) {
+    return "\"" + path + "\" is not a valid DAT file that Ostrel can recognize.";
+}
+
+bool IsInDefaultFolder(const std::string& path, const std::string& programDir) {
+    return NormalizeSeparators(FolderOf(path)) == NormalizeSeparators(programDir + "Default/");
+}
+
+void FileData::WriteDatFile(const std::string& path) const { WriteFileSafely(path, Encode()); }
+
+void FileData::LoadChecked(const std::string& path, const std::string& programDir) {
+    Bytes bytes = ReadWholeFile(path);
+    if (bytes.size() != fileSize_) throw Error(InvalidDatMessage(path));
+    fileName_ = path;
+    loaded_ = true;
+    fromDefault_ = IsInDefaultFolder(path, programDir);
+    Decode(bytes);
+    fromArchive_ = false;
+}
+
+void FileData::ReloadEntryFromDefault(int e, const std::string& programDir) {
+    Bytes bytes = ReadWholeFile(programDir + "Default" + PathSeparator() + DatFileName(kind_) + ".dat");
+    for (int v = 0; v < varcount_; ++v)
+        SetValue(e, v, HasValue(e, v) ? static_cast<int32_t>(ReadValueAt(bytes, e, v)) : 0);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ostrel {
+
+using Bytes = std::vector<uint8_t>;
+
+// Reads a whole file. Throws Error with the system's reason when it cannot be read.
+Bytes ReadWholeFile(const std::string& path);
+
+// Writes a file so that a failure never leaves a half-written target: the bytes go to a temporary
+// file in the target's folder, which then replaces the target. Throws Error naming the path and the
+// system's reason; the old file is then untouched.
+void WriteFileSafely(const std::string& path, const Bytes& bytes);
+void WriteFileSafely(const std::string& path, const std::string& text);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+
+}  // namespace ostrel

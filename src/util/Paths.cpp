@@ -1,0 +1,94 @@
+#include "util/Paths.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <vector>
+
+#include "util/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace ostrel {
+
+char PathSeparator() {
+#ifdef _WIN32
+    return '\\';
+#else
+    return '/';
+#endif
+}
+
+std::string NormalizeSeparators(const std::string& path) {
+    std::string out = path;
+    for (char& c : out)
+        if (c == '\\' || c == '/') c = PathSeparator();
+    return out;
+}
+
+fs::path NativePath(const std::string& path) { return fs::path(NormalizeSeparators(path)); }
+
+namespace {
+size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+    size_t pos = LastSeparator(path);
+    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string FileNameOf(const std::string& path) {
+    size_t pos = LastSeparator(path);
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string ExtensionOf(const std::string& path) {
+    std::string name = FileNameOf(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ResolveNoCase(const std::string& folder, const std::string& relative) {
+    std::string normalized = NormalizeSeparators(relative);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= normalized.size()) {
+        size_t end = normalized.find(PathSeparator(), start);
+        if (end == std::string::npos) end = normalized.size();
+        if (end > start) parts.push_back(normalized.substr(start, end - start));
+        start = end + 1;
+    }
+    fs::path current = NativePath(folder);
+    for (const std::string& part : parts) {
+        std::error_code ec;
+        if (fs::exists(current / part, ec)) {
+            current /= part;
+            continue;
+        }
+        bool found = false;
+        for (fs::directory_iterator it(current, ec), end; !ec && it != end; it.increment(ec)) {
+            if (EqualsNoCase(it->path().filename().string(), part)) {
+                current = it->path();
+                found = true;
+                break;
+            }
+        }
+        if (!found) return folder + relative;
+    }
+    return current.string();
+}
+
+std::string ProgramFolder(const char* argv0) {
+    std::string dir;
+    if (const char* home = std::getenv("OSTREL_HOME"); home && *home) {
+        dir = home;
+    } else {
+        std::error_code ec;
+        fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+        if (ec || exe.empty()) exe = fs::absolute(argv0 ? argv0 : ".", ec);
+        dir = exe.parent_path().string();
+    }
+    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += PathSeparator();
+    return dir;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// ASCII letter case only: file names, keys and section names of our files are ASCII.
+std::string ToLower(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
+
+// A decimal integer with an optional sign, nothing else; values outside 32 bits are refused.
+std::optional<int32_t> ParseInt(std::string_view text);
+
+// Like ParseInt, but throws Error("'<text>' is not a valid integer value").
+int32_t ToInt(std::string_view text);
+std::string NotAnIntegerMessage(std::string_view text);
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
+
+}  // namespace ostrel

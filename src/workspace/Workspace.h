@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "dat/FileData.h"
+#include "dat/Kinds.h"
+#include "strings/CustomFile.h"
+#include "strings/StringList.h"
+#include "workspace/ProgramOptions.h"
+#include "workspace/Ui.h"
+
+namespace ostrel {
+
+// Everything the editor works on: the eleven tables, the string tables, the lists, the options and
+// the flags that the commands share. It runs every algorithm that is not drawing and speaks to the
+// person only through its Ui.
+//
+// Commands of one area live in a file of their own (Workspace<Area>.cpp).
+class Workspace {
+public:
+    Workspace(Ui& ui, std::string programDir);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    Ui& ui() { return ui_; }
+
+    // ---- members (initial values as after the start-up initialisation) ----
+    int CurrentKind = -1;
+    int CurrentUnitPage = -1;
+    std::array<int, DatKindCount> SortMode{};
+    bool ExportIcons = false;
+    bool IconsFromArchive = false;
+    bool GameFound = false;
+    bool ExportAsExe = false;
+    std::array<bool, DatKindCount> RebuildTree{};
+    std::array<bool, DatKindCount> RefillLists{};
+    std::array<bool, UnitPageCount> PageCopied{};
+    std::array<bool, DatKindCount> EntryCopied{};
+    std::array<bool, DatKindCount> ExportDat{};
+    std::array<bool, TblKindCount> ExportTbl{};
+    std::array<bool, TblKindCount> TblFromArchive{};
+    std::string ProgramDir;
+    std::string GameDir;
+    std::string Version = "1.5d";
+    std::string LastFolder;
+    std::string ImportArchiveName;
+    std::array<Lines, DatKindCount> EntryLists;
+    std::array<Lines, DatKindCount> FormatLines;
+    std::array<FileData, DatKindCount> Tables;
+    CustomFile Icons;
+    CustomFile ArchiveIcons;
+    std::array<CustomFile, TblKindCount> Tbls;
+    std::array<CustomFile, TblKindCount> ArchiveTbls;
+    ProgramOptions Options;
+    std::string GrpArchiveName;
+    Lines Hints;
+    Lines Origins;
+    Lines Faq;
+    Lines ExternalPrograms;
+
+    // The captions of the editor pages; an imported table's caption is framed by "=".
+    std::array<std::string, DatKindCount> PageCaptions;
+
+    // ---- paths ----
+    // ProgramDir + relative part; the relative part may use either separator.
+    std::string ProgramPath(const std::string& relative) const;
+    // Like ProgramPath, but a program file (Data/, Formats/, Default/) is found without regard to case.
+    std::string ProgramFile(const std::string& relative) const;
+    std::string DefaultDatPath(int kind) const;
+
+    // ---- opening DAT files ----
+    // Opens a DAT file into the table of the kind its length identifies (lowest kind wins), makes
+    // that kind's page active and runs the page switch. Reports failures through the Ui and
+    // returns the kind, or -1 when nothing was opened.
+    int OpenDatFile(const std::string& path);
+    // The kind whose table has exactly this file size, or -1.
+    int KindOfSize(uint64_t size) const;
+
+    // Sets a page caption and tells the Ui; FramePageCaption adds the "=" marks once,
+    // UnframePageCaption drops the first and last character of a caption that holds "=".
+    void SetPageCaption(int kind, const std::string& caption);
+    void FramePageCaption(int kind);
+    void UnframePageCaption(int kind);
+
+private:
+    Ui& ui_;
+};
+
+}  // namespace ostrel
