@@ -1,0 +1,105 @@
+#include "config/ConfigPaths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <system_error>
+
+#include "util/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace ostrel {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string WithSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += PathSeparator();
+    return folder;
+}
+
+bool IsRelative(const fs::path& path) { return !path.has_root_name() && !path.has_root_directory(); }
+
+#ifndef _WIN32
+bool HasDriveLetter(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// "C:\Games\StarCraft" as the Wine prefix sees it; nullopt when the prefix has no such drive.
+std::optional<std::string> WineDrivePath(const std::string& path) {
+    std::string prefix = Env("WINEPREFIX");
+    if (prefix.empty()) {
+        std::string home = Env("HOME");
+        if (home.empty()) return std::nullopt;
+        prefix = home + "/.wine";
+    }
+    char letter = static_cast<char>(path[0] | 0x20);
+    std::error_code ec;
+    fs::path drive = fs::canonical(fs::path(prefix) / "dosdevices" / (std::string(1, letter) + ":"), ec);
+    if (ec) return std::nullopt;
+    std::string rest = NormalizeSeparators(path.substr(2));
+    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
+    return rest.empty() ? drive.string() : (drive / rest).string();
+}
+#endif
+
+}  // namespace
+
+std::string UserConfigFolder() {
+#ifdef _WIN32
+    std::string appData = Env("APPDATA");
+    return appData.empty() ? "" : WithSeparator(appData) + "Ostrel\\";
+#else
+    std::string xdg = Env("XDG_CONFIG_HOME");
+    if (!xdg.empty()) return WithSeparator(xdg) + "Ostrel/";
+    std::string home = Env("HOME");
+    return home.empty() ? "" : WithSeparator(home) + ".config/Ostrel/";
+#endif
+}
+
+bool FolderWritable(const std::string& folder) {
+    // Trying is the only answer that holds for read-only mounts, access lists and the like.
+    std::error_code ec;
+    if (!fs::is_directory(NativePath(folder), ec)) return false;
+    std::random_device seed;
+    fs::path probe = NativePath(folder) / (".ostrel-write-test-" + std::to_string(seed() % 1000000));
+    FILE* file = std::fopen(probe.string().c_str(), "wbx");
+    if (!file) return false;
+    std::fclose(file);
+    fs::remove(probe, ec);
+    return true;
+}
+
+std::string ChooseConfigFile(const std::string& programDir, bool programDirWritable, const std::string& userFolder) {
+    if (programDirWritable || userFolder.empty()) return WithSeparator(programDir) + ConfigFileName;
+    return WithSeparator(userFolder) + ConfigFileName;
+}
+
+std::string LocalConfigPath(const std::string& value, const std::string& baseDir) {
+    if (value.empty()) return value;
+#ifndef _WIN32
+    if (HasDriveLetter(value)) return WineDrivePath(value).value_or(value);
+#endif
+    std::string path = NormalizeSeparators(value);
+    if (!baseDir.empty() && IsRelative(fs::path(path))) return WithSeparator(baseDir) + path;
+    return path;
+}
+
+std::string RelativeConfigPath(const std::string& path, const std::string& baseDir) {
+    fs::path target = NativePath(path);
+    if (path.empty() || IsRelative(target)) return path;
+    std::string base = NormalizeSeparators(baseDir);
+    while (base.size() > 1 && base.back() == PathSeparator()) base.pop_back();
+    fs::path relative = target.lexically_normal().lexically_relative(fs::path(base).lexically_normal());
+    return relative.empty() ? path : relative.string();
+}
+
+}  // namespace ostrel

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "config/ConfigPaths.h"
+#include "support/TempDir.h"
+
+namespace ostrel {
+namespace {
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(ChooseConfigFile, ProgramFolderUnlessItCannotBeWritten) {
+    EXPECT_EQ(ChooseConfigFile("/opt/ostrel/", true, "/home/u/.config/Ostrel/"), "/opt/ostrel/Ostrel.ini");
+    EXPECT_EQ(ChooseConfigFile("/opt/ostrel/", false, "/home/u/.config/Ostrel/"), "/home/u/.config/Ostrel/Ostrel.ini");
+    EXPECT_EQ(ChooseConfigFile("/opt/ostrel", false, ""), "/opt/ostrel/Ostrel.ini");
+}
+
+TEST(UserConfigFolder, FollowsXdgElseHome) {
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/x/conf");
+        EXPECT_EQ(UserConfigFolder(), "/x/conf/Ostrel/");
+    }
+    ScopedEnv xdg("XDG_CONFIG_HOME", "");
+    ScopedEnv home("HOME", "/home/someone");
+    EXPECT_EQ(UserConfigFolder(), "/home/someone/.config/Ostrel/");
+}
+
+TEST(FolderWritable, TrueForATempFolderFalseForMissingOrAFile) {
+    test::TempDir dir;
+    EXPECT_TRUE(FolderWritable(dir.Path()));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));  // the probe is gone again
+    EXPECT_FALSE(FolderWritable(dir.File("missing/")));
+    EXPECT_FALSE(FolderWritable(dir.Write("file", "x")));
+}
+
+TEST(LocalConfigPath, ReadsPathsWrittenOnWindows) {
+    test::TempDir wine;
+    std::filesystem::create_directories(wine.File("drive_c/Games/StarCraft"));
+    std::filesystem::create_directories(wine.File("dosdevices"));
+    std::filesystem::create_directory_symlink("../drive_c", wine.File("dosdevices/c:"));
+    ScopedEnv prefix("WINEPREFIX", wine.Path());
+    std::string driveC = std::filesystem::canonical(wine.File("drive_c")).string();
+
+    struct Case {
+        const char* value;
+        const char* base;
+        std::string expected;
+    } cases[] = {
+        {"", "/opt/ostrel/", ""},
+        {"Default\\stat_txt.tbl", "/opt/ostrel/", "/opt/ostrel/Default/stat_txt.tbl"},
+        {"..\\mods\\cmdicons.grp", "/opt/ostrel/", "/opt/ostrel/../mods/cmdicons.grp"},
+        {"Default\\stat_txt.tbl", "", "Default/stat_txt.tbl"},
+        {"/home/u/mod/units.dat", "/opt/ostrel/", "/home/u/mod/units.dat"},
+        {"C:\\Games\\StarCraft", "", driveC + "/Games/StarCraft"},
+        {"c:/Games/StarCraft/", "/opt/ostrel/", driveC + "/Games/StarCraft/"},
+        {"C:\\", "", driveC},
+        // A drive the prefix does not have stays as written: it names nothing here.
+        {"Q:\\mods\\units.dat", "/opt/ostrel/", "Q:\\mods\\units.dat"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalConfigPath(c.value, c.base), c.expected) << c.value;
+}
+
+TEST(RelativeConfigPath, RelativeToTheProgramFolderClimbingWhereNeeded) {
+    struct Case {
+        const char* path;
+        const char* base;
+        const char* expected;
+    } cases[] = {
+        {"/opt/ostrel/Default/cmdicons.grp", "/opt/ostrel/", "Default/cmdicons.grp"},
+        {"/opt/ostrel/Default/cmdicons.grp", "/opt/ostrel", "Default/cmdicons.grp"},
+        {"/opt/mods/cmdicons.grp", "/opt/ostrel/", "../mods/cmdicons.grp"},
+        {"/opt/ostrel/./Default/../Default/x.tbl", "/opt/ostrel/", "Default/x.tbl"},
+        {"Default/x.tbl", "/opt/ostrel/", "Default/x.tbl"},
+        {"", "/opt/ostrel/", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RelativeConfigPath(c.path, c.base), c.expected) << c.path;
+}
+
+}  // namespace
+}  // namespace ostrel
