@@ -4,9 +4,12 @@
 
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
+#include "editor/EntryTree.h"
 #include "strings/CustomFile.h"
 #include "strings/StringList.h"
+#include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
+#include "workspace/StartupActions.h"
 #include "workspace/Ui.h"
 
 namespace ostrel {
@@ -81,6 +84,35 @@ public:
     void SetPageCaption(int kind, const std::string& caption);
     void FramePageCaption(int kind);
     void UnframePageCaption(int kind);
+
+    // ---- start-up and shut-down (WorkspaceStartup.cpp) ----
+    // The engine's part of the main window's creation: folder checks, configuration, the text
+    // lists, each kind's entry list, format and default table. Messages go through the Ui; a start
+    // that cannot go on requests the end. Returns false when the end was requested.
+    bool FormCreate(StartupActions& actions);
+    // The page shown at start: Options.StartEditor, or units when it names no page.
+    int StartPage() const;
+    // The closing question when ConfirmOnExit is on; true when the window may close.
+    bool FormCloseQuery();
+    // Closing: writes the configuration.
+    void FormClose();
+
+    // ---- entry trees and the page switch (WorkspacePageSwitch.cpp) ----
+    // The contents of each kind's entry tree, as the window shows it.
+    std::array<EntryTree, DatKindCount> EntryTrees;
+    // The property each kind was last sorted by, so that a rebuild in property sort keeps the order.
+    std::array<PropertySortKey, DatKindCount> PropertySortKeys;
+    // The texts searched so far in this run.
+    Lines SearchHistory;
+    // The engine's steps of the page switch for the page now active; the window does the rest.
+    PageSwitch ChangeTab(int activePage, int activeUnitPage);
+    // Fills EntryTrees[kind] in the kind's sort mode.
+    void BuildEntryTree(int kind);
+    // "Data Sort", "Origin Sort", "ID Sort" for the current kind; false (nothing changes) when the
+    // kind does not offer the mode. Otherwise the tree is marked for rebuilding.
+    bool SetSorting(int mode);
+    // Property sort of the current kind's tree on a variable or one of its bits.
+    void PropertySort(PropertySortKey key);
 
 private:
     Ui& ui_;

@@ -1,0 +1,205 @@
+#pragma once
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gui/WindowUi.h"
+#include "workspace/Workspace.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ostrel {
+
+class AboutBox;
+class CreditsBox;
+class DoodadInfoBox;
+class ProgressForm;
+
+// The main window: the entry trees on the left, the editor pages on the right, the menus, and the
+// workspace it owns. The window draws and forwards; the Workspace decides.
+//
+// The class is split by concern: MainWindow.cpp (layout, start, show, close), MainWindowMenus.cpp,
+// MainWindowTrees.cpp (trees, selection, ListChange, type-ahead), MainWindowPageSwitch.cpp (page
+// switch, View menu, sorting), MainWindowSearch.cpp (search bar), MainWindowEntry.cpp (ShowEntry,
+// FillUsedBy, the pages' Show handlers) and MainWindowHooks.cpp (actions other areas fill in).
+// Widgets carry the names the rest of the program uses for them, as object names too.
+class MainWindow : public QMainWindow, private StartupActions {
+    Q_OBJECT
+
+public:
+    // `ui` shows messages, choosers and progress: QtUi in the program, a script in tests.
+    // `arguments` are the command-line arguments after the program name.
+    MainWindow(Ui& ui, const std::string& programDir, QStringList arguments = {});
+    ~MainWindow() override;
+
+    Workspace& workspace() { return *workspace_; }
+    const Workspace& workspace() const { return *workspace_; }
+
+    // Runs the start-up (FormCreate). False when it requested the end of the program.
+    bool Start();
+    bool EndRequested() const { return windowUi_.EndRequested(); }
+
+    // ---- the page switch and the editor ----
+    void ChangeTabExecute();
+    void ListChange();
+    void UnitTabsChange();
+    // Shows entry `id` in the controls of editor page `page`. (MainWindowEntry.cpp)
+    void ShowEntry(int id, int page);
+    // Fills "Used by:" with the entries that refer to entry `id` of `kind`. (MainWindowEntry.cpp)
+    void FillUsedBy(int kind, int id);
+    // Runs the Show handler of an editor page (for units, of unit page `unitPage`) while
+    // PageSwitching is set. (MainWindowEntry.cpp)
+    void ShowPageHandler(int kind, int unitPage);
+    // Set while the page switch runs a page's Show handler: string-table lists refill only then.
+    bool PageSwitching = false;
+
+    // ---- entry trees ----
+    QTreeWidget* EntryTree(int kind) const;
+    QTreeWidget* CurrentTree() const;
+    // The tree's nodes in display order (group nodes included, expanded or not).
+    const std::vector<QTreeWidgetItem*>& TreeNodes(int kind) const;
+    // Entry ID of a node; -1 for a group node or none.
+    static int NodeEntryId(const QTreeWidgetItem* node);
+    // Display position of a node in its tree, -1 for none.
+    static int NodePosition(const QTreeWidgetItem* node);
+    // Position of the first node of `kind`'s tree showing entry `id`; 0 when there is none.
+    int FindEntryNode(int id, int kind) const;
+    // Makes the node at `position` of `kind`'s tree the selected one (ListChange follows when it is
+    // the current tree). Positions outside the tree select nothing.
+    void SelectNode(int kind, int position);
+    // Selects entry `id` as other commands do: position `id` in ID sort, FindEntryNode otherwise.
+    void SelectEntry(int kind, int id);
+    // The entry ID of the current tree's selected node (-1 for a group node or none).
+    int SelectedEntryId() const;
+    // The entry IDs of every selected entry node of the current tree, ascending.
+    std::vector<int> SelectedEntryIds() const;
+    // Draws EntryTrees[kind] of the workspace into the kind's tree, with redrawing suspended.
+    void RenderEntryTree(int kind);
+    // The bookmark image of a node: 1 bookmarked, 0 not.
+    void SetNodeImage(QTreeWidgetItem* node, int image);
+    static int NodeImage(const QTreeWidgetItem* node);
+
+    // ---- sorting and the View menu ----
+    void ViewMenuClick();
+    void SetSortingExecute(int mode);
+    void PropertySortExecute(PropertySortKey key);
+
+    // ---- search bar ----
+    void SearchTextKeyDown();  // Enter in SearchText
+    void SearchButtonClick();
+    void SearchListExecute();
+    void JumpToIDKeyDown();    // Enter in JumpToID
+    void JumpToIDButtonClick();
+    // Type-ahead: a character typed in the current tree.
+    void ListKeyPress(char typed);
+
+    // ---- menus ----
+    // A menu item by its object name (OpenFile, Copy1, SortbyData, AboutOstrel, ...); nullptr when none.
+    QAction* MenuItem(const QString& name) const;
+
+    // ---- auxiliary windows ----
+    void ShowAbout();
+    void ShowCredits();
+    void ShowDoodadInfo();
+
+    // ---- widgets, named as everywhere else in the program ----
+    QWidget* ElGrandoListos = nullptr;
+    QWidget* SearchPanel = nullptr;
+    QComboBox* SearchText = nullptr;
+    QPushButton* SearchButton = nullptr;
+    QLineEdit* JumpToID = nullptr;
+    QPushButton* JumpToIDButton = nullptr;
+    QSplitter* Splitter = nullptr;
+    QWidget* EditorsPanel = nullptr;
+    QTabWidget* Editors = nullptr;
+    std::array<QWidget*, DatKindCount> EditorPages{};  // UnitEdit, WeapEdit, ..., OrderEdit
+    QTabWidget* UnitTabs = nullptr;
+    std::array<QWidget*, UnitPageCount> UnitPages{};   // UnitBasic, UnitAdv, ..., UnitAI
+    QWidget* InfoTab = nullptr;
+    QGroupBox* InfoGroup = nullptr;
+    QPlainTextEdit* InfoText = nullptr;
+    QSplitter* InfoboxSplitter = nullptr;
+    QLabel* LabelUsed = nullptr;
+    QListWidget* UsedList = nullptr;
+    QLabel* StatusPanel = nullptr;  // panel 0 of the status bar
+    QMenu* PopupMenu = nullptr;
+    QMenu* SortbyProperty = nullptr;
+    QMenu* FAQMenu = nullptr;
+    QMenu* MRUD = nullptr;
+    QMenu* BookmarksMenu = nullptr;
+    QMenu* ExternalProgMenu = nullptr;
+
+    // The object names of the editor pages and unit pages, in kind and page order.
+    static const std::array<const char*, DatKindCount> EditorPageNames;
+    static const std::array<const char*, UnitPageCount> UnitPageNames;
+    static const std::array<const char*, UnitPageCount> UnitPageCaptions;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class WindowUi;
+
+    // StartupActions (MainWindowHooks.cpp)
+    void LoadFAQ() override;
+    void ReadLabels() override;
+    void ReadBookmarks() override;
+
+    // Menu openings and commands that later areas fill in (MainWindowHooks.cpp).
+    void FileMenuClick();
+    void EditMenuClick();
+    void PopupMenuPopup();
+    void ConnectCommands();
+
+    void FormShow();
+    void BuildLayout();
+    QWidget* BuildSearchPanel();
+    QWidget* BuildEditors();
+    QWidget* BuildInfoTab();
+    void BuildMenus();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    void CreateEntryTrees();
+    void ShowOnlyTree(int kind);
+    void SetJumpToIdColour(bool accepted);
+    void FillPropertySortMenu(int kind);
+    void SelectFromSearch(int position);
+    std::vector<std::string> TreeCaptions(int kind) const;
+
+    WindowUi windowUi_;
+    std::unique_ptr<Workspace> workspace_;
+    QStringList arguments_;
+    QStackedWidget* treeStack_ = nullptr;
+    std::array<QTreeWidget*, DatKindCount> trees_{};
+    std::array<std::vector<QTreeWidgetItem*>, DatKindCount> treeNodes_;
+    std::map<QString, QAction*> menuItems_;
+    QActionGroup* sortGroup_ = nullptr;
+    QActionGroup* propertyGroup_ = nullptr;
+    int propertyMenuKind_ = -1;
+    bool renderingTree_ = false;
+    bool shownOnce_ = false;
+
+    AboutBox* aboutBox_ = nullptr;
+    CreditsBox* creditsBox_ = nullptr;
+    DoodadInfoBox* doodadInfoBox_ = nullptr;
+};
+
+}  // namespace ostrel

@@ -1,0 +1,13 @@
+// Showing an entry in the editor pages. The bodies come with the editor pages and the cross
+// references; the page switch and ListChange already call them where they belong.
+#include "gui/MainWindow.h"
+
+namespace ostrel {
+
+void MainWindow::ShowEntry(int /*id*/, int /*page*/) {}
+
+void MainWindow::FillUsedBy(int /*kind*/, int /*id*/) {}
+
+void MainWindow::ShowPageHandler(int /*kind*/, int /*unitPage*/) {}
+
+}  // namespace ostrel

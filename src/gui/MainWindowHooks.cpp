@@ -1,0 +1,22 @@
+// Actions of the main window that other areas fill in: the start-up's FAQ, labels and bookmarks,
+// the menu openings, and the connection of the commands that start disabled. Each area moves its
+// part into a file of its own as it builds it.
+#include "gui/MainWindow.h"
+
+namespace ostrel {
+
+void MainWindow::LoadFAQ() {}
+
+void MainWindow::ReadLabels() {}
+
+void MainWindow::ReadBookmarks() {}
+
+void MainWindow::FileMenuClick() {}
+
+void MainWindow::EditMenuClick() {}
+
+void MainWindow::PopupMenuPopup() {}
+
+void MainWindow::ConnectCommands() {}
+
+}  // namespace ostrel

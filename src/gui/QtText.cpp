@@ -1,0 +1,16 @@
+#include "gui/QtText.h"
+
+#include <QStringDecoder>
+
+namespace ostrel {
+
+QString ToQt(const std::string& text) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString result = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (!utf8.hasError()) return result;
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string FromQt(const QString& text) { return text.toStdString(); }
+
+}  // namespace ostrel

@@ -1,0 +1,73 @@
+// The engine's part of the page switch, and the entry trees' contents.
+#include "editor/References.h"
+#include "util/FileIo.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
+    PageSwitch result;
+    if (activePage < 0 || activePage >= DatKindCount) return result;
+    const int k = activePage;
+    const auto index = static_cast<size_t>(k);
+    CurrentKind = k;
+    CurrentUnitPage = k == KindUnits ? activeUnitPage : -1;
+
+    // A table without a format (a start-up that failed) has nothing to load into.
+    if (!Tables[index].Loaded() && Tables[index].FormatLoaded()) {
+        int opened = OpenDatFile(ProgramFile("Default/" + DatFileName(k) + ".dat"));
+        if (opened >= 0) {
+            // OpenDatFile made the page of the table it loaded active and ran the page switch for
+            // it; going on here would redo that work, or show this kind's tree on another page.
+            result.Kind = opened;
+            result.HandedOver = true;
+            return result;
+        }
+    }
+
+    result.Kind = k;
+    result.MultiSelect = EffectiveSortMode(k, SortMode[index]) == SortById;
+    if (RebuildTree[index] || EntryTrees[index].Empty()) {
+        BuildEntryTree(k);
+        RebuildTree[index] = false;
+        result.TreeRebuilt = true;
+    }
+    result.ShowUsedBy = ShowsUsedList(k);
+    result.StatusText = Tables[index].FileName();
+    return result;
+}
+
+void Workspace::BuildEntryTree(int kind) {
+    const auto index = static_cast<size_t>(kind);
+    EntryTreeSource source;
+    source.Kind = kind;
+    source.Table = &Tables[index];
+    source.EntryList = &EntryLists[index];
+    source.Origins = &Origins;
+    source.UseCustomLabels = Options.UseCustomLabels;
+    std::optional<Lines> customNames;
+    if (Options.UseCustomLabels && HasCustomLabels(kind)) {
+        customNames = TblToList(TblInUse(TblStatTxt));
+        if (customNames) source.CustomNames = &*customNames;
+    }
+    source.IsBookmarked = [this, kind](int id) { return EntryBookmarks.IsBookmarked(kind, id); };
+    EntryTrees[index] = ::ostrel::BuildEntryTree(source, SortMode[index], PropertySortKeys[index]);
+}
+
+bool Workspace::SetSorting(int mode) {
+    if (CurrentKind < 0 || mode == SortByProperty || !SortModeAvailable(CurrentKind, mode)) return false;
+    const auto index = static_cast<size_t>(CurrentKind);
+    SortMode[index] = mode;
+    RebuildTree[index] = true;
+    return true;
+}
+
+void Workspace::PropertySort(PropertySortKey key) {
+    if (CurrentKind < 0 || !key.Valid()) return;
+    const auto index = static_cast<size_t>(CurrentKind);
+    SortMode[index] = SortByProperty;
+    PropertySortKeys[index] = key;
+    BuildEntryTree(CurrentKind);
+}
+
+}  // namespace ostrel

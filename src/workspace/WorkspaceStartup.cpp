@@ -1,0 +1,91 @@
+// Start-up and shut-down of the main window, as far as the engine decides them.
+#include "util/Error.h"
+#include "util/FileIo.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr const char* NoDefaultFolder = "The default DAT directory not found.\n       Ostrel will terminate.";
+constexpr const char* NoDataFolder = "The program Data directory not found.\n       Ostrel will terminate.";
+constexpr const char* ExitQuestion = "Are you sure you want to exit Ostrel?";
+
+}  // namespace
+
+bool Workspace::FormCreate(StartupActions& actions) {
+    bool endRequested = false;
+    auto fail = [&](const std::string& message) {
+        ui_.Error(message);
+        ui_.RequestEnd();
+        endRequested = true;
+    };
+
+    const bool hasDefault = DirectoryExists(ProgramFile("Default"));
+    const bool hasData = DirectoryExists(ProgramFile("Data"));
+    if (!hasDefault || !hasData) {
+        if (!hasDefault) fail(NoDefaultFolder);
+        if (!hasData) fail(NoDataFolder);
+        return false;
+    }
+
+    ReadConfig();
+    ReadConfigOptions();
+
+    try {
+        // These three may be missing: the program then goes on without hints, origins or FAQ.
+        auto optionalLines = [this](const std::string& relative) {
+            std::string path = ProgramFile(relative);
+            return FileExists(path) ? LoadLines(path) : Lines{};
+        };
+        Hints = optionalLines("Data/Hints.txt");
+        Origins = optionalLines("Data/Origins.txt");
+        Faq = optionalLines("Data/FAQ.txt");
+        actions.LoadFAQ();
+
+        for (int k = 0; k < DatKindCount; ++k) {
+            const std::string name = DatFileName(k);
+            const std::string listPath = ProgramFile("Data/" + name + ".txt");
+            const std::string formatPath = ProgramFile("Formats/" + name + ".def");
+            if (!FileExists(listPath)) {
+                fail("Could not find a DAT entry list: " + listPath + ".\nOstrel will terminate.");
+                continue;
+            }
+            if (!FileExists(formatPath)) {
+                fail("Could not find a DAT format file: " + formatPath + ".\nOstrel will terminate.");
+                continue;
+            }
+            const auto index = static_cast<size_t>(k);
+            EntryLists[index] = LoadLines(listPath);
+            FormatLines[index] = LoadLines(formatPath);
+            actions.ReadLabels();
+            Tables[index].SetKind(k);
+            Tables[index].ReadFormat(FormatLines[index], formatPath);
+            OpenDatFile(ProgramFile("Default/" + name + ".dat"));
+        }
+    } catch (const Error& error) {
+        // A file that is there but cannot be read, or a broken format: the tables after it would
+        // stay empty, so the program does not go on.
+        fail(error.what());
+        return false;
+    }
+
+    actions.ReadBookmarks();
+    return !endRequested;
+}
+
+int Workspace::StartPage() const {
+    return Options.StartEditor >= 0 && Options.StartEditor < DatKindCount ? Options.StartEditor : KindUnits;
+}
+
+bool Workspace::FormCloseQuery() {
+    if (!Options.ConfirmOnExit) return true;
+    return ui_.Message(MessageType::Confirmation, ExitQuestion, ButtonOk | ButtonCancel, ButtonCancel) == ButtonOk;
+}
+
+void Workspace::FormClose() {
+    SaveConfig();
+    SaveConfigOptions();
+}
+
+}  // namespace ostrel
