@@ -7,6 +7,7 @@
 #include <random>
 #include <system_error>
 
+#include "util/FileIo.h"
 #include "util/Paths.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,11 @@ bool FolderWritable(const std::string& folder) {
 std::string ChooseConfigFile(const std::string& programDir, bool programDirWritable, const std::string& userFolder) {
     if (programDirWritable || userFolder.empty()) return WithSeparator(programDir) + ConfigFileName;
     return WithSeparator(userFolder) + ConfigFileName;
+}
+
+std::string ConfigFileToRead(const std::string& configFile, const std::string& programDir) {
+    std::string shipped = WithSeparator(programDir) + ConfigFileName;
+    return !FileExists(configFile) && FileExists(shipped) ? shipped : configFile;
 }
 
 std::string LocalConfigPath(const std::string& value, const std::string& baseDir) {

@@ -19,6 +19,10 @@ bool FolderWritable(const std::string& folder);
 // user folder exists to take it.
 std::string ChooseConfigFile(const std::string& programDir, bool programDirWritable, const std::string& userFolder);
 
+// The file to read: `configFile`, or, while that does not exist yet, a file shipped in the program
+// folder.
+std::string ConfigFileToRead(const std::string& configFile, const std::string& programDir);
+
 // A path from the configuration file, which may have been written on Windows, as a path of this
 // system: either separator is accepted, a drive letter is mapped through the Wine prefix
 // ($WINEPREFIX, else ~/.wine) when it has that drive, and a relative path is taken relative to

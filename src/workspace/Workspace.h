@@ -7,6 +7,9 @@
 #include "editor/EntryTree.h"
 #include "strings/CustomFile.h"
 #include "strings/StringList.h"
+#include "tools/Bookmarks.h"
+#include "tools/History.h"
+#include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
 #include "workspace/StartupActions.h"
@@ -114,7 +117,40 @@ public:
     // Property sort of the current kind's tree on a variable or one of its bits.
     void PropertySort(PropertySortKey key);
 
+    // ---- configuration file, history and bookmarks (WorkspaceConfig.cpp, WorkspaceHistory.cpp) ----
+    // The files, folders and archives opened last; the History menu shows them.
+    History FileHistory;
+    // Bookmarked entries per kind; the Bookmarks menu and the trees' bookmark images show them.
+    Bookmarks EntryBookmarks;
+    // The main window's size and state: read by ReadConfig, filled in by the window before SaveConfig.
+    WindowGeometry Window;
+
+    // Ostrel.ini in the program folder, or in the user's configuration folder when the program
+    // folder is not writable.
+    std::string ConfigFilePath() const;
+    // At start: history, window, last folder, sorting, game folder (then the game search).
+    void ReadConfig();
+    // At start, after ReadConfig: options, string tables and icons, graphics archive, external links.
+    void ReadConfigOptions();
+    // At start, once the tables are loaded.
+    void ReadBookmarks();
+    // At exit, in this order. A file that cannot be written is reported once.
+    void SaveConfig();
+    void SaveConfigOptions();
+
+    // Records a path that was opened.
+    void AddToHistory(const std::string& path);
+    void ClearHistoryExecute();
+
+    // The bookmark commands on an entry of the current kind, given its tree caption or id.
+    void BookmarkEntryExecute(const std::string& caption);
+    void BookmarkEraseExecute(int entryId);
+    void ClearBookmarksExecute();
+    // Asks first; returns whether the bookmarks were cleared.
+    bool ClearAllBookmarksExecute();
+
 private:
+    bool configWriteReported_ = false;
     Ui& ui_;
 };
 

@@ -1,35 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "config/ConfigPaths.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace ostrel {
 namespace {
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(ChooseConfigFile, ProgramFolderUnlessItCannotBeWritten) {
     EXPECT_EQ(ChooseConfigFile("/opt/ostrel/", true, "/home/u/.config/Ostrel/"), "/opt/ostrel/Ostrel.ini");
     EXPECT_EQ(ChooseConfigFile("/opt/ostrel/", false, "/home/u/.config/Ostrel/"), "/home/u/.config/Ostrel/Ostrel.ini");
     EXPECT_EQ(ChooseConfigFile("/opt/ostrel", false, ""), "/opt/ostrel/Ostrel.ini");
+}
+
+TEST(ConfigFileToRead, TheShippedFileOnlyWhileTheUserHasNone) {
+    test::TempDir dir;
+    std::string program = dir.MakeDir("install");
+    std::string user = dir.File("user/Ostrel.ini");
+    EXPECT_EQ(ConfigFileToRead(user, program), user);  // neither: the missing file is the user's
+    dir.Write("install/Ostrel.ini", "[A]");
+    EXPECT_EQ(ConfigFileToRead(user, program), program + "Ostrel.ini");
+    dir.Write("user/Ostrel.ini", "[A]");
+    EXPECT_EQ(ConfigFileToRead(user, program), user);
+    EXPECT_EQ(ConfigFileToRead(program + "Ostrel.ini", program), program + "Ostrel.ini");
 }
 
 TEST(UserConfigFolder, FollowsXdgElseHome) {

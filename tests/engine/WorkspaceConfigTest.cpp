@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "config/ConfigPaths.h"
+#include "config/IniFile.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+#include "util/FileIo.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+namespace {
+
+constexpr const char* MissingMessage =
+    "The \"Ostrel.ini\" config file was not found. Ostrel will use the default options and generate a config "
+    "file on exit.";
+
+// A program folder with the default string tables and icons, and a user folder and Wine prefix of
+// its own, so nothing outside the test is read or written.
+class Config : public testing::Test {
+protected:
+    Config() {
+        for (const char* name : {"stat_txt", "images", "portdata", "sfxdata", "mapdata"})
+            folder.Write(std::string("Default/") + name + ".tbl", std::string("default ") + name);
+        folder.Write("Default/cmdicons.grp", "default icons");
+    }
+
+    std::string IniPath() const { return folder.File("Ostrel.ini"); }
+    void WriteIni(const std::string& text) const { folder.Write("Ostrel.ini", text); }
+    IniFile Written() const { return IniFile::Load(IniPath()); }
+
+    // A fresh run over the same folders: read at start as the main window does.
+    std::unique_ptr<Workspace> Start(test::ScriptedUi& runUi) const {
+        auto run = std::make_unique<Workspace>(runUi, folder.Path());
+        run->ReadConfig();
+        run->ReadConfigOptions();
+        run->ReadBookmarks();
+        return run;
+    }
+    void Close(Workspace& run) const {
+        run.SaveConfig();
+        run.SaveConfigOptions();
+    }
+
+    test::TempDir outside;
+    test::ScopedEnv xdg{"XDG_CONFIG_HOME", outside.File("config")};
+    test::ScopedEnv wine{"WINEPREFIX", outside.File("wine")};
+    test::ProgramFolderFixture folder;
+    test::ScriptedUi ui;
+    Workspace ws{ui, folder.Path()};
+};
+
+TEST_F(Config, AMissingFileSaysSoAndEveryValueTakesItsDefault) {
+    ws.ReadConfig();
+    ws.ReadConfigOptions();
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0].text, MissingMessage);
+    EXPECT_EQ(ui.messages[0].type, MessageType::Information);
+    EXPECT_TRUE(ws.FileHistory.Empty());
+    EXPECT_EQ(ws.Window.Width, 800);
+    EXPECT_EQ(ws.Window.Height, 580);
+    EXPECT_EQ(ws.Window.State, WindowState::Normal);
+    for (int mode : ws.SortMode) EXPECT_EQ(mode, 2);
+    EXPECT_EQ(ws.Options.StartEditor, 0);
+    EXPECT_TRUE(ws.Options.ShowHints);
+    EXPECT_TRUE(ws.Options.ConfirmOnExit);
+    EXPECT_TRUE(ws.Options.ShowSplash);
+    EXPECT_TRUE(ws.Options.UseBackwardReporting);
+    EXPECT_FALSE(ws.Options.UseCustomLabels);
+    EXPECT_FALSE(ws.Options.UseOldOpenDirectory);
+    EXPECT_TRUE(ws.Options.LoadGRPFromMPQ);
+    // The game was not found: no previews drawn from it.
+    EXPECT_FALSE(ws.Options.CirclePreview);
+    EXPECT_EQ(ws.Options.ShowUnitSizePreview, 1);
+    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "default icons");
+    EXPECT_EQ(std::string(ws.Tbls[TblImages].Data.begin(), ws.Tbls[TblImages].Data.end()), "default images");
+    EXPECT_TRUE(ws.ExternalPrograms.empty());
+    EXPECT_FALSE(FileExists(IniPath()));  // nothing is written before the end
+}
+
+TEST_F(Config, SettingsOfOneRunAreThereInTheNext) {
+    std::string game = folder.MakeDir("StarCraft");
+    std::string mods = folder.MakeDir("mods");
+    folder.Write("mods/stat_txt.tbl", "modded");
+    WriteIni("[Files]\nSC=" + game + "\nstat_txt=" + mods + "stat_txt.tbl\n");
+    auto first = Start(ui);
+    first->FileHistory.Add(mods + "units.dat");
+    first->FileHistory.Add(mods);
+    first->Window = {1024, 700, WindowState::Normal};
+    first->LastFolder = mods;
+    first->SortMode[KindUnits] = 0;
+    first->SortMode[KindWeapons] = 1;
+    first->Options.StartEditor = 4;
+    first->Options.ShowHints = false;
+    first->Options.CirclePreview = true;
+    first->Options.ShowUnitSizePreview = 2;
+    first->ExternalPrograms = {"/usr/bin/gimp", "C:\\Tools\\PyMS.exe"};
+    first->GrpArchiveName = mods + "grp.mpq";
+    first->EntryBookmarks.Add(KindWeapons, "[3] Gauss Rifle");
+    first->EntryBookmarks.Add(KindUnits, "[0] Marine");
+    Close(*first);
+
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_TRUE(nextUi.messages.empty()) << nextUi.messages[0].text;
+    EXPECT_EQ(next->FileHistory.Items(), (std::vector<std::string>{mods, mods + "units.dat"}));
+    EXPECT_EQ(next->Window.Width, 1024);
+    EXPECT_EQ(next->Window.Height, 700);
+    EXPECT_EQ(next->LastFolder, mods);
+    EXPECT_EQ(next->SortMode[KindUnits], 0);
+    EXPECT_EQ(next->SortMode[KindWeapons], 1);
+    EXPECT_EQ(next->SortMode[KindUpgrades], 2);
+    EXPECT_EQ(next->GameDir, game);
+    EXPECT_TRUE(next->GameFound);
+    EXPECT_EQ(next->Options.StartEditor, 4);
+    EXPECT_FALSE(next->Options.ShowHints);
+    EXPECT_TRUE(next->Options.CirclePreview);
+    EXPECT_EQ(next->Options.ShowUnitSizePreview, 2);
+    EXPECT_EQ(next->Tbls[TblStatTxt].Name, mods + "stat_txt.tbl");
+    EXPECT_EQ(next->ExternalPrograms, (Lines{"/usr/bin/gimp", "C:\\Tools\\PyMS.exe"}));
+    EXPECT_EQ(next->GrpArchiveName, mods + "grp.mpq");
+    // After a restart the submenus stand in kind order.
+    ASSERT_EQ(next->EntryBookmarks.Groups().size(), 2u);
+    EXPECT_EQ(next->EntryBookmarks.Groups()[0].Kind, KindUnits);
+    EXPECT_EQ(next->EntryBookmarks.Groups()[1].Captions, std::vector<std::string>{"[3] Gauss Rifle"});
+}
+
+TEST_F(Config, TheWrittenFileHasTheKnownSectionsAndKeys) {
+    std::string game = folder.MakeDir("StarCraft");
+    WriteIni("[Files]\nSC=" + game + "\n");
+    auto run = Start(ui);
+    run->FileHistory.Add("/a.dat");
+    run->EntryBookmarks.Add(KindOrders, "[5] Move");
+    Close(*run);
+    IniFile ini = Written();
+    EXPECT_EQ(ini.Value("UserSize", "UserWidth"), "800");
+    EXPECT_EQ(ini.Value("Sorting", "Technologies Editor"), "2");
+    EXPECT_EQ(ini.Value("Recently Used", "History Items"), "1");
+    EXPECT_EQ(ini.Value("Recently Used", "File1"), "/a.dat");
+    EXPECT_EQ(ini.Value("orders Bookmarks", "Item1"), "[5] Move");
+    EXPECT_EQ(ini.Value("Options", "Window"), "0");
+    EXPECT_EQ(ini.Value("Options", "ShowSplash"), "1");
+    EXPECT_EQ(ini.Value("Files", "SC"), game);
+    EXPECT_EQ(ini.Value("Files", "stat_txt"), "Default/stat_txt.tbl");
+    EXPECT_EQ(ini.Value("Files", "Icons"), "Default/cmdicons.grp");
+    EXPECT_EQ(ini.Value("Files", "GRPMPQ"), "");
+    EXPECT_FALSE(ini.SectionExists("External Links"));
+    EXPECT_FALSE(ini.SectionExists("units Bookmarks"));
+    std::string text = ini.Text();
+    Bytes bytes = ReadWholeFile(IniPath());
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+}
+
+TEST_F(Config, MaximizedStoresTheDesignedSizeAndComesBackMaximized) {
+    ws.Window = {1600, 1000, WindowState::Maximized};
+    ws.SaveConfig();
+    EXPECT_EQ(Written().Value("UserSize", "UserWidth"), "800");
+    EXPECT_EQ(Written().Value("UserSize", "UserHeight"), "580");
+    EXPECT_EQ(Written().Value("Options", "Window"), "1");
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_EQ(next->Window.State, WindowState::Maximized);
+    EXPECT_EQ(next->Window.Width, 800);
+    EXPECT_EQ(next->Window.Height, 580);
+}
+
+TEST_F(Config, MinimizedLeavesTheStoredStateAsItWas) {
+    for (const char* stored : {"0", "1"}) {
+        WriteIni(std::string("[Options]\nWindow=") + stored + "\n");
+        ws.Window = {900, 600, WindowState::Minimized};
+        ws.SaveConfig();
+        EXPECT_EQ(Written().Value("Options", "Window"), stored);
+        EXPECT_EQ(Written().Value("UserSize", "UserWidth"), "900");
+    }
+}
+
+TEST_F(Config, WindowStateOtherThanOneIsNormal) {
+    WriteIni("[Options]\nWindow=2\n");
+    ws.ReadConfig();
+    EXPECT_EQ(ws.Window.State, WindowState::Normal);
+}
+
+TEST_F(Config, PropertySortComesBackAsIdSortAndUnknownModesReadAsIdSort) {
+    ws.SortMode[KindUnits] = 4;
+    ws.SortMode[KindTechdata] = 1;
+    ws.SaveConfig();
+    EXPECT_EQ(Written().Value("Sorting", "Units Editor"), "2");
+    EXPECT_EQ(Written().Value("Sorting", "Technologies Editor"), "1");
+
+    WriteIni("[Sorting]\nUnits Editor=4\nWeapons Editor=3\nUpgrades Editor=abc\nTechnologies Editor=0\n");
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_EQ(next->SortMode[KindUnits], 2);
+    EXPECT_EQ(next->SortMode[KindWeapons], 2);
+    EXPECT_EQ(next->SortMode[KindUpgrades], 2);
+    EXPECT_EQ(next->SortMode[KindTechdata], 0);
+}
+
+TEST_F(Config, HistoryItemsWithEmptyCaptionsCountButWriteNoKey) {
+    ws.FileHistory.Assign({"/a.dat", "", "/c.dat"});
+    ws.SaveConfig();
+    IniFile ini = Written();
+    EXPECT_EQ(ini.Value("Recently Used", "History Items"), "3");
+    EXPECT_EQ(ini.Keys("Recently Used"), (std::vector<std::string>{"History Items", "File1", "File3"}));
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_EQ(next->FileHistory.Items(), (std::vector<std::string>{"/a.dat", "", "/c.dat"}));
+}
+
+TEST_F(Config, AnEmptyHistoryIsWrittenAsZeroItems) {
+    WriteIni("[Recently Used]\nHistory Items=2\nFile1=/a\nFile2=/b\n");
+    ws.ReadConfig();
+    ws.ClearHistoryExecute();
+    ws.SaveConfig();
+    EXPECT_EQ(Written().Keys("Recently Used"), std::vector<std::string>{"History Items"});
+    EXPECT_EQ(Written().Value("Recently Used", "History Items"), "0");
+}
+
+TEST_F(Config, AHugeHandEditedHistoryCountReadsAtMostTen) {
+    std::string text = "[Recently Used]\nHistory Items=2000000000\n";
+    for (int i = 1; i <= 12; ++i) text += "File" + std::to_string(i) + "=/f" + std::to_string(i) + "\n";
+    WriteIni(text);
+    ws.ReadConfig();
+    ASSERT_EQ(ws.FileHistory.Size(), 10u);
+    EXPECT_EQ(ws.FileHistory.Items().front(), "/f1");
+    EXPECT_EQ(ws.FileHistory.Items().back(), "/f10");
+
+    WriteIni("[Recently Used]\nHistory Items=-4\nFile1=/f1\n");
+    test::ScriptedUi nextUi;
+    Workspace next(nextUi, folder.Path());
+    next.ReadConfig();
+    EXPECT_TRUE(next.FileHistory.Empty());
+}
+
+TEST_F(Config, WithoutTheGamePreviewsFromItAreSwitchedOffAndWrittenSo) {
+    WriteIni("[Options]\nCirclePreview=1\nShowUnitSizePreview=2\n[Files]\nSC=" + folder.File("gone") + "\n");
+    auto run = Start(ui);
+    EXPECT_FALSE(run->GameFound);
+    Close(*run);
+    EXPECT_EQ(Written().Value("Options", "CirclePreview"), "0");
+    EXPECT_EQ(Written().Value("Options", "ShowUnitSizePreview"), "1");
+
+    WriteIni("[Options]\nShowUnitSizePreview=0\n");
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_EQ(next->Options.ShowUnitSizePreview, 0);
+}
+
+TEST_F(Config, AConfiguredFileThatIsGoneFallsBackToTheDefaultWithAMessage) {
+    folder.Write("mods/icons.grp", "mod icons");
+    WriteIni("[Files]\nIcons=mods\\icons.grp\nstat_txt=gone\\stat_txt.tbl\nimages=\n");
+    ws.ReadConfig();
+    ws.ReadConfigOptions();
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"gone\\stat_txt.tbl was not found. Ostrel will try to use the "
+                                                   "default file."});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Information);
+    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "mod icons");
+    EXPECT_EQ(ws.Icons.Name, folder.File("mods/icons.grp"));
+    EXPECT_EQ(std::string(ws.Tbls[TblStatTxt].Data.begin(), ws.Tbls[TblStatTxt].Data.end()), "default stat_txt");
+    EXPECT_EQ(ws.Tbls[TblStatTxt].Name, folder.File("Default/stat_txt.tbl"));
+}
+
+TEST_F(Config, AMissingDefaultFileIsReportedByTheLoader) {
+    std::filesystem::remove(folder.File("Default/cmdicons.grp"));
+    WriteIni("[Files]\n");
+    ws.ReadConfig();
+    ws.ReadConfigOptions();
+    std::string path = folder.File("Default/cmdicons.grp");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " was not found. Ostrel may not work properly."});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+}
+
+TEST_F(Config, StringTablesAreWrittenRelativeOnlyWhenTheyAreTheDefaults) {
+    folder.Write("mods/images.tbl", "x");
+    folder.Write("../icons-" + std::filesystem::path(folder.Path()).parent_path().filename().string() + ".grp", "i");
+    ws.Tbls[TblStatTxt].Name = folder.File("Default/stat_txt.tbl");
+    ws.Tbls[TblImages].Name = folder.File("mods/images.tbl");
+    ws.Tbls[TblPortdata].Name = folder.File("DEFAULT/portdata.TBL");
+    ws.Icons.Name = folder.File("mods/cmdicons.grp");
+    ws.SaveConfigOptions();
+    IniFile ini = Written();
+    EXPECT_EQ(ini.Value("Files", "stat_txt"), "Default/stat_txt.tbl");
+    EXPECT_EQ(ini.Value("Files", "images"), folder.File("mods/images.tbl"));
+    EXPECT_EQ(ini.Value("Files", "portdata"), "DEFAULT/portdata.TBL");
+    EXPECT_EQ(ini.Value("Files", "Icons"), "mods/cmdicons.grp");
+
+    ws.Icons.Name = "/elsewhere/cmdicons.grp";
+    ws.SaveConfigOptions();
+    std::string icons = *Written().Value("Files", "Icons");
+    EXPECT_EQ(icons.substr(0, 3), "../");
+    EXPECT_EQ(std::filesystem::weakly_canonical(folder.Path() + icons), "/elsewhere/cmdicons.grp");
+}
+
+TEST_F(Config, ABookmarkXEndsItsSectionAndCaptionsWithoutAnIdAreSkipped) {
+    WriteIni(
+        "[units Bookmarks]\nItem1=[1] Ghost\nItem2=Zerg Units\nItem3=[3] Goliath\nItem4=X\nItem5=[5] Wraith\n"
+        "[weapons Bookmarks]\nItem2=[2] skipped, Item1 is missing\n");
+    ws.ReadBookmarks();
+    ASSERT_EQ(ws.EntryBookmarks.Groups().size(), 1u);
+    EXPECT_EQ(ws.EntryBookmarks.Find(KindUnits)->Captions, (std::vector<std::string>{"[1] Ghost", "[3] Goliath"}));
+}
+
+TEST_F(Config, ErasedBookmarksLeaveNoSection) {
+    WriteIni("[units Bookmarks]\nItem1=[1] Ghost\nItem2=[3] Goliath\n");
+    ws.ReadBookmarks();
+    ws.CurrentKind = KindUnits;
+    ws.ClearBookmarksExecute();
+    ws.SaveConfig();
+    EXPECT_FALSE(Written().SectionExists("units Bookmarks"));
+}
+
+TEST_F(Config, LinksStopAtTheFirstEmptyOneAndRemovingAllLeavesNoSection) {
+    WriteIni("[External Links]\nProgram1=/bin/a\nProgram2=/bin/b\nProgram3=\nProgram4=/bin/d\n");
+    auto run = Start(ui);
+    EXPECT_EQ(run->ExternalPrograms, (Lines{"/bin/a", "/bin/b"}));
+    run->ExternalPrograms.clear();
+    Close(*run);
+    EXPECT_FALSE(Written().SectionExists("External Links"));
+    test::ScriptedUi nextUi;
+    EXPECT_TRUE(Start(nextUi)->ExternalPrograms.empty());
+}
+
+TEST_F(Config, AFileWrittenByAWindowsCopyIsReadAsMeant) {
+    std::filesystem::create_directories(outside.File("wine/drive_c/Games/StarCraft"));
+    std::filesystem::create_directories(outside.File("wine/drive_c/mods"));
+    std::filesystem::create_directories(outside.File("wine/dosdevices"));
+    std::filesystem::create_directory_symlink("../drive_c", outside.File("wine/dosdevices/c:"));
+    std::string driveC = std::filesystem::canonical(outside.File("wine/drive_c")).string();
+    folder.Write("Custom/Labels.tbl", "custom stat_txt");
+    WriteIni(
+        "\xEF\xBB\xBF[Recently Used]\r\nHistory Items=2\r\nFile1=C:\\mods\\units.dat\r\nFile2=C:\\mods\r\n"
+        "[UserSize]\r\nUserWidth=1280\r\nUserHeight=960\r\n"
+        "[Last Opened]\r\nFolder=C:\\mods\r\n"
+        "[Options]\r\nWindow=1\r\nStartEditor=3\r\nShowHints=0\r\nCirclePreview=1\r\nShowUnitSizePreview=2\r\n"
+        "[Sorting]\r\nUnits Editor=1\r\n"
+        "[Files]\r\nSC=C:\\Games\\StarCraft\r\nstat_txt=Custom\\Labels.tbl\r\nimages=Default\\images.tbl\r\n"
+        "Icons=Default\\cmdicons.grp\r\nGRPMPQ=C:\\mods\\graphics.mpq\r\n"
+        "[External Links]\r\nProgram1=C:\\Tools\\PyMS.exe\r\n"
+        "[units Bookmarks]\r\nItem1=[0] Terran Marine\r\n");
+    auto run = Start(ui);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    EXPECT_EQ(run->FileHistory.Items(), (std::vector<std::string>{driveC + "/mods/units.dat", driveC + "/mods"}));
+    EXPECT_EQ(run->LastFolder, driveC + "/mods");
+    EXPECT_EQ(run->Window.Width, 1280);
+    EXPECT_EQ(run->Window.State, WindowState::Maximized);
+    EXPECT_EQ(run->Options.StartEditor, 3);
+    EXPECT_FALSE(run->Options.ShowHints);
+    EXPECT_EQ(run->SortMode[KindUnits], 1);
+    EXPECT_EQ(run->GameDir, driveC + "/Games/StarCraft");
+    EXPECT_TRUE(run->GameFound);
+    EXPECT_TRUE(run->Options.CirclePreview);
+    EXPECT_EQ(std::string(run->Tbls[TblStatTxt].Data.begin(), run->Tbls[TblStatTxt].Data.end()), "custom stat_txt");
+    EXPECT_EQ(std::string(run->Tbls[TblImages].Data.begin(), run->Tbls[TblImages].Data.end()), "default images");
+    EXPECT_EQ(run->ExternalPrograms, Lines{"C:\\Tools\\PyMS.exe"});
+    EXPECT_TRUE(run->EntryBookmarks.IsBookmarked(KindUnits, 0));
+}
+
+TEST_F(Config, AnUnwritableProgramFolderUsesTheUserConfigurationFolder) {
+    // A program folder that cannot take a file (here: one that does not exist, which holds even for root).
+    test::ScriptedUi firstUi;
+    Workspace first(firstUi, folder.File("read-only-install/"));
+    std::string userIni = outside.File("config/Ostrel/Ostrel.ini");
+    EXPECT_EQ(first.ConfigFilePath(), userIni);
+    first.ReadConfig();
+    EXPECT_EQ(firstUi.Texts().front(), MissingMessage);
+    first.FileHistory.Add("/a.dat");
+    first.SaveConfig();
+    first.SaveConfigOptions();
+    ASSERT_TRUE(FileExists(userIni));
+
+    test::ScriptedUi nextUi;
+    Workspace next(nextUi, folder.File("read-only-install/"));
+    next.ReadConfig();
+    EXPECT_TRUE(nextUi.messages.empty());
+    EXPECT_EQ(next.FileHistory.Items(), std::vector<std::string>{"/a.dat"});
+}
+
+TEST_F(Config, AFileShippedInAnUnwritableProgramFolderIsReadUntilTheUserHasOne) {
+    folder.Write("install/Ostrel.ini", "[Options]\nStartEditor=7\n");
+    std::filesystem::permissions(folder.File("install"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+    if (FolderWritable(folder.File("install/"))) GTEST_SKIP() << "permissions do not bind this user";
+    test::ScriptedUi runUi;
+    Workspace run(runUi, folder.File("install/"));
+    run.ReadConfig();
+    run.ReadConfigOptions();
+    EXPECT_EQ(run.Options.StartEditor, 7);
+    run.Options.ShowHints = false;
+    run.SaveConfigOptions();
+    IniFile user = IniFile::Load(outside.File("config/Ostrel/Ostrel.ini"));
+    EXPECT_EQ(user.Value("Options", "StartEditor"), "7");
+    EXPECT_EQ(user.Value("Options", "ShowHints"), "0");
+}
+
+TEST_F(Config, AWriteErrorIsReportedOnceAndTheOldFileStays) {
+    // A folder standing where the file should be cannot be replaced.
+    std::filesystem::create_directory(IniPath());
+    ws.SaveConfig();
+    ws.SaveConfigOptions();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_EQ(ui.messages[0].text.rfind("Ostrel could not save its settings.\n", 0), 0u) << ui.messages[0].text;
+    EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+}
+
+TEST_F(Config, ClearAllBookmarksAsksFirst) {
+    ws.EntryBookmarks.Add(KindUnits, "[1] a");
+    ui.answers = {ButtonCancel};
+    EXPECT_FALSE(ws.ClearAllBookmarksExecute());
+    EXPECT_FALSE(ws.EntryBookmarks.Groups().empty());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Are you sure you want to clear all Bookmarks?"});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Confirmation);
+    EXPECT_EQ(ui.messages[0].buttons, ButtonOk | ButtonCancel);
+    EXPECT_FALSE(ws.ClearAllBookmarksExecute());  // nobody there to answer: nothing is lost
+    ui.answers = {ButtonOk};
+    EXPECT_TRUE(ws.ClearAllBookmarksExecute());
+    EXPECT_TRUE(ws.EntryBookmarks.Groups().empty());
+}
+
+}  // namespace
+}  // namespace ostrel
