@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
 #include "dat/FileData.h"
@@ -116,6 +117,23 @@ public:
     bool SetSorting(int mode);
     // Property sort of the current kind's tree on a variable or one of its bits.
     void PropertySort(PropertySortKey key);
+
+    // ---- string tables and lists (WorkspaceStrings.cpp) ----
+    // Reads a file image (a string table or the icon graphic) into `file`, reporting a failure
+    // through the Ui. Returns whether it was read whole.
+    bool LoadCustomFile(CustomFile& file, const std::string& path);
+    // The copy of string table `tblKind` in use: the archive's when TblFromArchive says so.
+    const CustomFile& TblInUse(int tblKind) const;
+    // The display forms of a string table, "None" first on the pages that want it and always for
+    // the images table (Tbls[1] or ArchiveTbls[1]). An unloaded table is reported ("Failed to load
+    // {name}.") and gives nothing, so the caller keeps its list.
+    std::optional<Lines> TblToList(const CustomFile& file);
+    // The items of a list control filled from Data/<name>.txt; a missing file is reported and
+    // gives no items.
+    Lines FillFromListFile(const std::string& name);
+    // The items of a list control filled from the string table named `name` (letter case
+    // counted); no items when no table has that name or it is not loaded.
+    Lines FillFromTbl(const std::string& name);
 
     // ---- configuration file, history and bookmarks (WorkspaceConfig.cpp, WorkspaceHistory.cpp) ----
     // The files, folders and archives opened last; the History menu shows them.

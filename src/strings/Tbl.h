@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "strings/CustomFile.h"
+#include "strings/StringList.h"
+
+namespace ostrel {
+
+// TBL string tables: a 16-bit count n, n 16-bit start positions, then the string bytes. String i
+// runs from its start to the byte before the start of string i + 1; the last one to the end of
+// the file. Its terminating zero belongs to it.
+//
+// Images come from anywhere, so nothing is trusted: a start that lies outside the image, or whose
+// entry in the position table lies outside it, gives an empty string. When the next start does not
+// lie after a string's start (tables that share one copy of a text), the string runs to its first
+// zero byte, that byte included.
+
+// The longest display form; longer ones are cut at a whole character or escape.
+inline constexpr size_t TblDisplayFormLimit = 255;
+
+// The raw bytes of every string of an image, in order (as many as the count says).
+Lines TblStrings(const Bytes& image);
+
+// Bytes 32..127 stand for themselves; every other byte, read as a signed 8-bit number, becomes
+// "<" + number + ">": 0 is "<0>", 10 is "<10>", 233 is "<-23>".
+std::string TblDisplayForm(std::string_view bytes);
+
+// Whether a string-table list starts with the item "None" (so that item k stands for string k
+// counted from 1): on the pages of weapons, images, upgrades, techdata, sfxdata, portdata and
+// orders, and for the images string table on every page.
+bool TblListHasNone(int currentKind, bool isImagesTable);
+
+// The display forms of all strings of a loaded image, after "None" when `withNone`.
+// Throws Error("Failed to load {Name}.") when the file is not loaded.
+Lines TblToList(const CustomFile& file, bool withNone);
+
+// A TBL image of the given texts, each followed by its terminating zero. Throws Error when the
+// texts do not fit the 16-bit count and positions.
+Bytes MakeTbl(const Lines& texts);
+
+}  // namespace ostrel

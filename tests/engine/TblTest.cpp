@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "strings/Tbl.h"
+#include "support/ScriptedUi.h"
+#include "support/TempDir.h"
+#include "util/Error.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+namespace {
+
+Bytes B(std::initializer_list<int> values) {
+    Bytes bytes;
+    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+CustomFile Loaded(Bytes data, std::string name = "test.tbl") {
+    CustomFile file;
+    file.Name = std::move(name);
+    file.Data = std::move(data);
+    return file;
+}
+
+// n = 2, starts 6 and 9: "Ab" 0 and "C" 10 0.
+const Bytes TwoStrings = B({2, 0, 6, 0, 9, 0, 'A', 'b', 0, 'C', 10, 0});
+
+TEST(TblToList, ShowsControlBytesAsTheirSignedValues) {
+    EXPECT_EQ(TblToList(Loaded(TwoStrings), false), (Lines{"Ab<0>", "C<10><0>"}));
+    EXPECT_EQ(TblToList(Loaded(TwoStrings), true), (Lines{"None", "Ab<0>", "C<10><0>"}));
+}
+
+TEST(TblDisplayForm, EveryByteOutside32To127IsEscaped) {
+    struct Case {
+        int byte;
+        std::string form;
+    } cases[] = {{0, "<0>"}, {10, "<10>"}, {31, "<31>"}, {32, " "}, {'z', "z"}, {127, "\x7f"},
+                 {128, "<-128>"}, {233, "<-23>"}, {255, "<-1>"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TblDisplayForm(std::string(1, static_cast<char>(c.byte))), c.form) << c.byte;
+}
+
+TEST(TblDisplayForm, IsCutAt255CharactersWithoutSplittingAnEscape) {
+    EXPECT_EQ(TblDisplayForm(std::string(300, 'A')), std::string(255, 'A'));
+    EXPECT_EQ(TblDisplayForm(std::string(252, 'A') + '\0'), std::string(252, 'A') + "<0>");
+    EXPECT_EQ(TblDisplayForm(std::string(253, 'A') + '\0'), std::string(253, 'A'));
+    EXPECT_EQ(TblDisplayForm(std::string(254, 'A') + '\xE9'), std::string(254, 'A'));
+}
+
+TEST(TblListHasNone, DependsOnThePageAndOnTheImagesTable) {
+    // Kinds -1 (before the first page change) .. 10.
+    const bool expected[12] = {false, false, true, false, false, true, true, true, true, true, false, true};
+    for (int kind = -1; kind <= 10; ++kind) {
+        EXPECT_EQ(TblListHasNone(kind, false), expected[kind + 1]) << kind;
+        EXPECT_TRUE(TblListHasNone(kind, true)) << kind;
+    }
+}
+
+TEST(TblStrings, DamagedImagesAreReadInsideTheirBytes) {
+    struct Case {
+        const char* what;
+        Bytes image;
+        Lines strings;
+    } cases[] = {
+        {"one byte: no count", B({5}), {}},
+        {"count only", B({0, 0}), {}},
+        {"positions cut off: the missing strings are empty", B({3, 0, 4, 0}), {"", "", ""}},
+        {"a start beyond the end", B({2, 0, 200, 0, 6, 0, 'A', 0}), {"", std::string("A\0", 2)}},
+        {"next start beyond the end: up to the first zero", B({2, 0, 6, 0, 99, 0, 'a', 0, 'b', 0}),
+         {std::string("a\0", 2), ""}},
+        {"shared text: next start before the start", B({3, 0, 8, 0, 8, 0, 8, 0, 'H', 'i', 0}),
+         {std::string("Hi\0", 3), std::string("Hi\0", 3), std::string("Hi\0", 3)}},
+        {"no zero anywhere: up to the end", B({2, 0, 6, 0, 6, 0, 'a', 'b'}), {"ab", "ab"}},
+        {"the last string runs to the end", B({1, 0, 4, 0, 'a', 0, 'b'}), {std::string("a\0b", 3)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TblStrings(c.image), c.strings) << c.what;
+
+    // A count far beyond the image: its positions overlap the text, the rest are missing.
+    Lines strings = TblStrings(B({100, 0, 4, 0, 'x', 0}));
+    ASSERT_EQ(strings.size(), 100u);
+    EXPECT_EQ(strings[0], std::string("x\0", 2));
+    for (size_t i = 1; i < strings.size(); ++i) EXPECT_EQ(strings[i], "") << i;
+}
+
+TEST(TblStrings, RandomAndTruncatedImagesNeverReadOutside) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes image(random() % 64);
+        for (auto& b : image) b = static_cast<uint8_t>(random());
+        if (round % 100 && image.size() >= 2) image[1] = 0;  // mostly small counts, so positions matter
+        Lines strings = TblStrings(image);
+        size_t declared = image.size() < 2 ? 0 : static_cast<size_t>(image[0] | (image[1] << 8));
+        ASSERT_EQ(strings.size(), declared);
+        for (const auto& s : strings) ASSERT_LE(s.size(), image.size());
+        for (const auto& form : TblToList(Loaded(image.empty() ? B({0}) : image), true))
+            ASSERT_LE(form.size(), TblDisplayFormLimit);
+    }
+}
+
+TEST(MakeTbl, WritesWhatTblStringsReadsBack) {
+    Lines texts = {"Terran Marine", "", "Line\nbreak", std::string(300, 'x')};
+    Lines expected;
+    for (const auto& t : texts) expected.push_back(t + '\0');
+    EXPECT_EQ(TblStrings(MakeTbl(texts)), expected);
+    EXPECT_EQ(TblStrings(MakeTbl({})), Lines{});
+    EXPECT_THROW(MakeTbl(Lines{std::string(70000, 'x'), "y"}), Error);
+}
+
+TEST(TblToList, AnEmptyFileIsNotLoaded) {
+    try {
+        TblToList(Loaded({}, "/x/stat_txt.tbl"), true);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Failed to load /x/stat_txt.tbl.");
+    }
+}
+
+// ---- CustomFile ----
+
+TEST(CustomFile, LoadFileReadsTheWholeFile) {
+    test::TempDir dir;
+    std::string path = dir.Write("a.tbl", TwoStrings);
+    CustomFile file;
+    file.LoadFile(path);
+    EXPECT_EQ(file.Name, path);
+    EXPECT_EQ(file.Data, TwoStrings);
+    EXPECT_EQ(file.Length(), TwoStrings.size());
+}
+
+TEST(CustomFile, AMissingFileKeepsTheEarlierContentButTakesTheName) {
+    test::TempDir dir;
+    for (std::string path : {dir.File("missing.tbl"), dir.MakeDir("folder.tbl")}) {
+        CustomFile file = Loaded(TwoStrings, "old.tbl");
+        try {
+            file.LoadFile(path);
+            FAIL() << "no error for " << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), path + " was not found. Ostrel may not work properly.");
+        }
+        EXPECT_EQ(file.Name, path);
+        EXPECT_EQ(file.Data, TwoStrings);
+    }
+}
+
+TEST(CustomFile, LoadBufferTakesTheBufferAsAnArchiveImage) {
+    CustomFile file = Loaded(B({1}), "disk.tbl");
+    file.LoadBuffer(TwoStrings);
+    EXPECT_EQ(file.Name, "Mpq import");
+    EXPECT_EQ(file.Data, TwoStrings);
+}
+
+// ---- the workspace's string tables ----
+
+class WorkspaceTbls : public testing::Test {
+protected:
+    test::TempDir folder;
+    test::ScriptedUi ui;
+    Workspace ws{ui, folder.Path()};
+};
+
+TEST_F(WorkspaceTbls, OnTheUnitsPageOnlyTheImagesTableGetsNone) {
+    ws.CurrentKind = KindUnits;
+    ws.Tbls[TblStatTxt] = Loaded(TwoStrings);
+    ws.Tbls[TblImages] = Loaded(TwoStrings);
+    ws.ArchiveTbls[TblImages] = Loaded(TwoStrings);
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt])->front(), "Ab<0>");
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblImages])->front(), "None");
+    EXPECT_EQ(ws.TblToList(ws.ArchiveTbls[TblImages])->front(), "None");
+    // A copy of the images table is no longer the images table.
+    CustomFile copy = ws.Tbls[TblImages];
+    EXPECT_EQ(ws.TblToList(copy)->front(), "Ab<0>");
+    ws.CurrentKind = KindWeapons;
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt])->front(), "None");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(WorkspaceTbls, FillFromTblUsesTheArchiveCopyWhenItIsInUse) {
+    ws.CurrentKind = KindSprites;
+    ws.Tbls[TblImages] = Loaded(MakeTbl({"disk"}));
+    ws.ArchiveTbls[TblImages] = Loaded(MakeTbl({"archive"}));
+    EXPECT_EQ(ws.FillFromTbl("images"), (Lines{"None", "disk<0>"}));
+    ws.TblFromArchive[TblImages] = true;
+    EXPECT_EQ(ws.FillFromTbl("images"), (Lines{"None", "archive<0>"}));
+}
+
+TEST_F(WorkspaceTbls, FillFromTblMatchesTheNameExactly) {
+    ws.Tbls[TblStatTxt] = Loaded(MakeTbl({"Marine"}));
+    EXPECT_EQ(ws.FillFromTbl("stat_txt"), (Lines{"Marine<0>"}));
+    EXPECT_TRUE(ws.FillFromTbl("Stat_Txt").empty());
+    EXPECT_TRUE(ws.FillFromTbl("units").empty());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(WorkspaceTbls, AnUnloadedTableIsReportedAndGivesNoItems) {
+    ws.Tbls[TblSfxdata].Name = "/game/sfxdata.tbl";
+    EXPECT_TRUE(ws.FillFromTbl("sfxdata").empty());
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblSfxdata]), std::nullopt);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>(2, "Failed to load /game/sfxdata.tbl.")));
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+}
+
+TEST_F(WorkspaceTbls, LoadCustomFileReportsAMissingFile) {
+    std::string path = folder.File("none.grp");
+    EXPECT_FALSE(ws.LoadCustomFile(ws.Icons, path));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " was not found. Ostrel may not work properly."});
+    EXPECT_TRUE(ws.LoadCustomFile(ws.Icons, folder.Write("icons.grp", TwoStrings)));
+    EXPECT_EQ(ws.Icons.Data, TwoStrings);
+}
+
+}  // namespace
+}  // namespace ostrel
