@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+// The rules by which a control's Tag binds it to a variable, and how values turn into the text of
+// an edit box and back. Everything here is plain arithmetic; the binding applies it.
+
+// An edit box: Tag 0..999 is the variable; 1000 or more is divisor * 1000 + variable.
+struct EditBinding {
+    int Variable = 0;
+    int Divisor = 1;
+    bool operator==(const EditBinding&) const = default;
+};
+// nullopt for an unbound Tag (negative).
+std::optional<EditBinding> DecodeEditTag(int tag);
+
+// A check box: Tag 0..999 is the whole variable (Bit -1); 1000 or more is variable * 1000 + bit.
+struct CheckBinding {
+    int Variable = 0;
+    int Bit = -1;
+    bool operator==(const CheckBinding&) const = default;
+};
+std::optional<CheckBinding> DecodeCheckTag(int tag);
+
+// A drop-down list: the variable is the Tag itself; nullopt for an unbound Tag.
+std::optional<int> DecodeListTag(int tag);
+
+// The mask of a variable's byte size: 1, 2 and 4 bytes keep 8, 16 and 32 bits, any other size none.
+uint32_t SizeMask(int size);
+
+// The number an edit box shows: the value divided by the divisor (toward zero), reduced to the
+// variable's size, read as unsigned. So a 4-byte -1 shows 4294967295 and a 1-byte -5 shows 251.
+uint32_t ShownNumber(int32_t value, int divisor, int size);
+std::string ShownText(int32_t value, int divisor, int size);
+
+// What typed text means: a signed 32-bit number. Empty text is a valid 0 (the box counts as
+// emptied); text that is no such number, and -1, are invalid.
+struct TypedValue {
+    bool Valid = false;
+    bool Emptied = false;
+    int32_t Value = 0;
+};
+TypedValue ParseTypedText(std::string_view text);
+
+// The number an edit box holds, for rules that read it: a signed or unsigned 32-bit number, or 0
+// for any other text (an emptied box).
+int64_t NumberInText(std::string_view text);
+
+// The value an edit box writes for the typed number: times its divisor, wrapping in 32 bits.
+int32_t EditWriteValue(int32_t typed, int divisor);
+
+// A check box: shown checked when the whole value is not 0, or when its bit is set.
+bool CheckShown(int32_t value, int bit);
+// The variable's new value when a check box writes `on`: 1 or 0 for the whole variable, the value
+// with the bit set or cleared otherwise (other bits stay). Bits beyond 31 change nothing.
+int32_t CheckWriteValue(int32_t value, int bit, bool on);
+
+// The item a list shows for a value: the value itself when it names an item, else -1 (none).
+int ListIndexFor(int64_t value, int itemCount);
+
+// The item a companion list chooses for value v (compared as unsigned), -1 for none.
+int CompanionIndexFor(uint32_t v, int itemCount);
+
+// The text of a number in the general floating-point format, at most 15 significant digits,
+// with `decimalSeparator` between the whole and the fraction.
+std::string GeneralFloatText(double value, char decimalSeparator = '.');
+
+// The seconds display of a frame count: frames / 24 ("30" frames show "1.25", "24" show "1").
+std::string SecondsText(uint32_t frames, char decimalSeparator = '.');
+
+// The up-down beside a seconds display: the frame box's new text for a step up (+1) or down (-1)
+// from the text it holds, nullopt for any other direction. Above 24 frames a step is a second
+// (24 frames), below it a single frame; up never passes 65535 and down never goes below 0.
+// Text that is no number counts as 0.
+std::optional<std::string> SecondsStep(std::string_view frameText, int direction);
+
+// The boxes of a health bar: (hit points - 1) / 3, toward zero.
+int HealthBarBoxes(int hitPoints);
+
+}  // namespace ostrel

@@ -1,0 +1,78 @@
+// The Show handlers of the pages: filling their lists and what the options show.
+#include "dat/Kinds.h"
+#include "editor/PageBinding.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+namespace {
+
+// The sublabels are the stat_txt strings at these positions, after "No sublabel".
+constexpr size_t FirstSublabel = 1302;
+constexpr size_t LastSublabel = 1555;
+
+bool Is(const ControlRow& row, ListSourceKind kind) { return row.Kind == ControlKind::List && row.Source.Kind == kind; }
+
+}  // namespace
+
+void PageBinding::ShowPage(int kind, int unitPage, bool byPageSwitch) {
+    const PageMap* page = EditorPageMap(kind, unitPage);
+    if (!page) return;
+    FillLists(kind, *page, byPageSwitch);
+
+    if (kind == KindUnits && unitPage == UnitPageGraphics) {
+        int mode = ws_.Options.ShowUnitSizePreview;  // 0 off, 1 simple, 2 with the unit's graphic
+        controls_.SetVisible("SizeRect", mode == 1 || mode == 2);
+        controls_.SetVisible("SizeRefPoint", mode == 1 || mode == 2);
+        controls_.SetVisible("SizeGRPPrev", mode == 2);
+    }
+    if (kind == KindSprites) {
+        controls_.SetVisible("CirclePrev", ws_.Options.CirclePreview);
+        controls_.SetVisible("CircleUnitPrev", ws_.Options.CirclePreview);
+    }
+}
+
+void PageBinding::FillLists(int kind, const PageMap& page, bool byPageSwitch) {
+    std::vector<const ControlRow*> rows = PageRows(page);
+    // A list that copies another takes its items after that one is filled.
+    auto copyInto = [&](const std::string& source) {
+        for (const ControlRow* row : rows)
+            if (Is(*row, ListSourceKind::CopyOf) && row->Source.Name == source)
+                controls_.SetItems(row->Name, controls_.Items(source));
+    };
+
+    // File lists, once: they stay as they are until the program ends.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::File) && controls_.ItemCount(row->Name) == 0)
+            controls_.SetItems(row->Name, ws_.FillFromListFile(row->Source.Name));
+
+    // String-table lists, again whenever a string table was replaced.
+    bool& refill = ws_.RefillLists[static_cast<size_t>(kind)];
+    bool refilled = false;
+    for (const ControlRow* row : rows) {
+        if (!Is(*row, ListSourceKind::Tbl) || !refill || !byPageSwitch) continue;
+        controls_.SetItems(row->Name, ws_.FillFromTbl(row->Source.Name));
+        copyInto(row->Name);
+        refilled = true;
+    }
+    if (refilled) refill = false;
+
+    // Copies of file lists, and copies that are still empty.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::CopyOf) && controls_.ItemCount(row->Name) == 0)
+            controls_.SetItems(row->Name, controls_.Items(row->Source.Name));
+
+    // The sublabel list follows the flag alone.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::Sublabels) && ws_.RefillLists[static_cast<size_t>(kind)]) FillSublabels(row->Name);
+}
+
+void PageBinding::FillSublabels(const std::string& list) {
+    Lines strings = ws_.FillFromTbl(TblFileName(TblStatTxt));
+    Lines items{"No sublabel"};
+    for (size_t i = FirstSublabel; i <= LastSublabel && i < strings.size(); ++i) items.push_back(strings[i]);
+    controls_.SetItems(list, items);
+    ws_.RefillLists[KindUnits] = false;
+}
+
+}  // namespace ostrel

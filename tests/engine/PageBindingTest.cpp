@@ -1,0 +1,199 @@
+#include "BindingFixture.h"
+
+namespace ostrel {
+namespace {
+
+using Binding = test::BindingFixture;
+
+TEST_F(Binding, HitPointsShowAndWriteThroughTheirDivisor) {
+    Table(KindUnits).SetValue(0, 8, 10496);
+    Show(KindUnits, 0);
+    EXPECT_EQ(Text("UnitHP"), "41");
+    Type("UnitHP", "42");
+    EXPECT_EQ(Table(KindUnits).Value(0, 8), 10752);
+    EXPECT_EQ(Text("UnitHP"), "42");
+}
+
+TEST_F(Binding, WeaponMinimumRangeInSixteenths) {
+    Table(KindWeapons).SetValue(2, 4, 96);
+    Show(KindWeapons, 2);
+    EXPECT_EQ(Text("WeapRangeMin"), "6");
+    Type("WeapRangeMin", "7");
+    EXPECT_EQ(Table(KindWeapons).Value(2, 4), 112);
+}
+
+struct TypingCase {
+    const char* text;
+    int32_t stored;  // the variable afterwards (it held 20)
+    const char* shown;
+};
+
+class Typing : public Binding, public testing::WithParamInterface<TypingCase> {};
+
+// UnitArmor is units variable 27, one byte.
+TEST_P(Typing, InvalidTextRevertsAtOnceAndValidTextIsStoredAsTyped) {
+    const TypingCase& c = GetParam();
+    Table(KindUnits).SetValue(4, 27, 20);
+    Show(KindUnits, 4);
+    Type("UnitArmor", c.text);
+    EXPECT_EQ(Table(KindUnits).Value(4, 27), c.stored);
+    EXPECT_EQ(Text("UnitArmor"), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Typing,
+                         testing::Values(TypingCase{"-", 20, "20"}, TypingCase{"-1", 20, "20"},
+                                         TypingCase{"abc", 20, "20"}, TypingCase{"-5", -5, "251"},
+                                         TypingCase{"300", 300, "44"}, TypingCase{"4294967295", 20, "20"},
+                                         TypingCase{"7", 7, "7"}));
+
+TEST_F(Binding, AFourByteMinusOneShowsUnsignedAndCannotBeTypedBack) {
+    Table(KindUnits).SetValue(0, 4, -1);  // construction image, 4 bytes
+    Show(KindUnits, 0, UnitPageGraphics);
+    EXPECT_EQ(Text("UnitConstruction"), "4294967295");
+    Type("UnitConstruction", "4294967295");
+    EXPECT_EQ(Table(KindUnits).Value(0, 4), -1);
+    EXPECT_EQ(Text("UnitConstruction"), "4294967295");
+}
+
+TEST_F(Binding, AnEmptiedBoxWritesZeroAndShowsItOnlyWhenLeft) {
+    Table(KindUnits).SetValue(0, 45, 150);
+    Show(KindUnits, 0);
+    Type("UnitMinerals", "");
+    EXPECT_EQ(Table(KindUnits).Value(0, 45), 0);
+    EXPECT_EQ(Text("UnitMinerals"), "");
+    binding.ExitEdit("UnitMinerals");
+    EXPECT_EQ(Text("UnitMinerals"), "0");
+    binding.ExitEdit("UnitMinerals");  // a box that is not empty stays as it is
+    EXPECT_EQ(Text("UnitMinerals"), "0");
+}
+
+TEST_F(Binding, CompanionListsWriteThroughTheirEditBox) {
+    controls.GiveItems("UnitPortraitList", 300);
+    Show(KindUnits, 0, UnitPageGraphics);
+    Choose("UnitPortraitList", 3);
+    EXPECT_EQ(Text("UnitPortrait"), "3");
+    EXPECT_EQ(Table(KindUnits).Value(0, 44), 3);
+    Type("UnitPortrait", "400");
+    EXPECT_EQ(Table(KindUnits).Value(0, 44), 400);
+    EXPECT_EQ(Index("UnitPortraitList"), -1);
+    Type("UnitPortrait", "299");
+    EXPECT_EQ(Index("UnitPortraitList"), 299);
+}
+
+TEST_F(Binding, ABitCheckBoxChangesOnlyItsBit) {
+    Table(KindUnits).SetValue(0, 10, 0xF0);
+    Show(KindUnits, 0, UnitPageAdvanced);
+    EXPECT_FALSE(controls.Checked("UnitMov01"));
+    EXPECT_TRUE(controls.Checked("UnitMov80"));
+    Click("UnitMov01");
+    EXPECT_EQ(Table(KindUnits).Value(0, 10), 0xF1);
+    Click("UnitMov80");
+    EXPECT_EQ(Table(KindUnits).Value(0, 10), 0x71);
+    Click("UnitAdvHero");
+    EXPECT_EQ(Table(KindUnits).Value(0, 22), 0x40);
+}
+
+TEST_F(Binding, AWholeVariableCheckBoxWritesOneOrZero) {
+    Table(KindUnits).SetValue(0, 57, 5);
+    Show(KindUnits, 0);
+    EXPECT_TRUE(controls.Checked("UnitIsBW"));
+    Click("UnitIsBW");
+    EXPECT_EQ(Table(KindUnits).Value(0, 57), 0);
+    Click("UnitIsBW");
+    EXPECT_EQ(Table(KindUnits).Value(0, 57), 1);
+}
+
+TEST_F(Binding, ListsShowAndWriteTheirItemIndex) {
+    controls.GiveItems("UnitArmorUpgrade", 61);
+    Table(KindUnits).SetValue(0, 25, 70);
+    Show(KindUnits, 0);
+    EXPECT_EQ(Index("UnitArmorUpgrade"), -1);
+    Choose("UnitArmorUpgrade", 12);
+    EXPECT_EQ(Table(KindUnits).Value(0, 25), 12);
+    EXPECT_EQ(Index("UnitArmorUpgrade"), 12);
+}
+
+TEST_F(Binding, EverySelectedEntryIsWrittenAndTheSelectedOneShown) {
+    Table(KindUnits).SetValue(3, 27, 1);
+    Show(KindUnits, {3, -1, 5, 9});
+    Type("UnitArmor", "7");
+    for (int id : {3, 5, 9}) EXPECT_EQ(Table(KindUnits).Value(id, 27), 7) << id;
+    EXPECT_EQ(Table(KindUnits).Value(4, 27), 0);
+    EXPECT_EQ(Text("UnitArmor"), "7");
+}
+
+TEST_F(Binding, ACompanionChoiceReachesEverySelectedEntry) {
+    controls.GiveItems("UnitWeaponGroundList", 130);
+    Show(KindUnits, {1, 2, 3});
+    Choose("UnitWeaponGroundList", 5);
+    for (int id : {1, 2, 3}) EXPECT_EQ(Table(KindUnits).Value(id, 17), 5) << id;
+}
+
+TEST_F(Binding, NothingIsWrittenWithoutAnEntryNodeOrWhileShowing) {
+    Table(KindUnits).SetValue(0, 27, 1);
+    ws.CurrentKind = KindUnits;
+    controls.Select({0});
+    controls.SetText("UnitArmor", "9");
+    binding.ChangeDataBox("UnitArmor");  // before the first ShowEntry
+    EXPECT_TRUE(binding.ShowingEntry());
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 1);
+
+    Show(KindUnits, 0);
+    EXPECT_FALSE(binding.ShowingEntry());
+    controls.Select({-1});
+    Type("UnitArmor", "9");
+    controls.Select({});
+    Type("UnitArmor", "9");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 1);
+}
+
+TEST_F(Binding, EntriesAndVariablesOutsideTheTableAreLeftAlone) {
+    Show(KindUnits, 0);
+    controls.SetText("UnitArmor", "untouched");
+    binding.ShowEntry(228, KindUnits);
+    EXPECT_EQ(Text("UnitArmor"), "untouched");
+    binding.WriteControlValue(500, KindUnits, 3, "UnitArmor");
+    binding.WriteControlValue(0, 11, 3, "UnitArmor");
+
+    // A format file with fewer variables than the page binds.
+    Lines format = {"InputEntrycount=228", "OutputEntrycount=228", "Varcount=2", "0Size=1", "1Size=1"};
+    Table(KindUnits).ReadFormat(format);
+    Table(KindUnits).SetLoaded(true);
+    Show(KindUnits, 0);
+    Type("UnitArmor", "5");
+    EXPECT_EQ(Text("UnitArmor"), "0");
+}
+
+TEST_F(Binding, SecondsUpDownStepsTheFrameBoxWhichWrites) {
+    Table(KindUnits).SetValue(0, 47, 23);
+    Show(KindUnits, 0);
+    EXPECT_EQ(Text("UnitTimeSec"), "0.958333333333333");
+    struct Step {
+        int direction;
+        int32_t frames;
+        const char* seconds;
+    } steps[] = {{1, 24, "1"}, {1, 48, "2"}, {-1, 24, "1"}, {-1, 23, "0.958333333333333"}};
+    for (const Step& s : steps) {
+        binding.UnitTimeSecUpDownChangingEx("UnitTimeSecUpDown", s.direction);
+        EXPECT_EQ(Table(KindUnits).Value(0, 47), s.frames);
+        EXPECT_EQ(Text("UnitTimeSec"), s.seconds);
+    }
+    Type("UnitTime", "1");
+    binding.UnitTimeSecUpDownChangingEx("UnitTimeSecUpDown", -1);
+    EXPECT_EQ(Table(KindUnits).Value(0, 47), 0);
+    EXPECT_EQ(Text("UnitTime"), "0");
+}
+
+TEST_F(Binding, SecondsUseTheLocalesDecimalSeparator) {
+    controls.decimalSeparator = ',';
+    Table(KindUpgrades).SetValue(1, 4, 30);
+    Table(KindUpgrades).SetValue(1, 5, 36);
+    Show(KindUpgrades, 1);
+    EXPECT_EQ(Text("UpgTimeSec"), "1,25");
+    EXPECT_EQ(Text("UpgFactorTimeSec"), "1,5");
+    Type("UpgFactorTime", "48");
+    EXPECT_EQ(Text("UpgFactorTimeSec"), "2");
+}
+
+}  // namespace
+}  // namespace ostrel
