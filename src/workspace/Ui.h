@@ -51,6 +51,10 @@ public:
     virtual std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) = 0;
+    // The old-style folder dialog that an option prefers; by default the usual chooser.
+    virtual std::optional<std::string> ChooseFolderOldStyle(const std::string& caption, const std::string& initialDir) {
+        return ChooseFolder(caption, initialDir);
+    }
 
     // The progress window of long jobs.
     virtual void ProgressStart(const std::string& caption, int maximum) = 0;

@@ -2,6 +2,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
@@ -135,6 +136,44 @@ public:
     // counted); no items when no table has that name or it is not loaded.
     Lines FillFromTbl(const std::string& name);
 
+    // ---- opening and saving (WorkspaceFiles.cpp) ----
+    // "Open File...": the open dialog, then OpenDialogCanClose on the chosen file.
+    void OpenExecute();
+    // A file chosen in the open dialog: an archive is imported, a ".dat" file opened.
+    void OpenDialogCanClose(const std::string& path);
+    // "Open Directory...": a folder chooser (the old-style one when the option asks), then OpenDatDirectory.
+    void OpenDirExecute();
+    // Opens every standard DAT file of a folder, the highest kind first, so the lowest kind's page
+    // ends up active.
+    void OpenDatDirectory(const std::string& folder);
+    // Saves the current kind's table over its file (asking first for a default file).
+    void SaveExecute();
+    // The save dialog for the current kind's table, then FileSaveDialogCanClose on the chosen name.
+    void SaveAsExecute();
+    void FileSaveDialogCanClose(const std::string& name);
+    void ReloadDefaultExecute();
+    // The history item at `index` was clicked: opens its path, and removes the item when its
+    // target no longer exists. Changes neither the order of the history nor LastFolder.
+    void LoadHistoryItemExecute(size_t index);
+    // Files and folders dropped on the window, in the order delivered.
+    void OpenDroppedPaths(const std::vector<std::string>& paths);
+    // The first argument of the command line; a folder or a missing file is ignored.
+    void OpenCommandLinePath(const std::string& path);
+
+    // ---- copy and paste (WorkspaceCopyPaste.cpp) ----
+    // Each acts on entry `id` of the current kind and does nothing for -1 (a group node); the
+    // unit-page commands act on units only, on the current unit page.
+    void CopyExecute(int id);
+    void PasteExecute(int id);
+    void CopyTabExecute(int id);
+    void PasteTabExecute(int id);
+    void PasteMixedExecute(int id);
+    void ReloadEntryExecute(int id);
+    // The clipboard record of entry `id` of the current kind; nullopt for -1.
+    std::optional<Bytes> ClipCopyRecord(int id) const;
+    // Pastes the record taken from the clipboard (nullopt when it held none) onto entry `id`.
+    void ClipPasteRecord(const std::optional<Bytes>& record, int id);
+
     // ---- configuration file, history and bookmarks (WorkspaceConfig.cpp, WorkspaceHistory.cpp) ----
     // The files, folders and archives opened last; the History menu shows them.
     History FileHistory;
@@ -168,6 +207,14 @@ public:
     bool ClearAllBookmarksExecute();
 
 private:
+    // Opening and saving (WorkspaceFiles.cpp).
+    // Opens a history item's path; true when its target no longer exists (after saying so).
+    bool OpenHistoryPath(const std::string& path);
+    // Adds an opened path to the history and keeps its folder as LastFolder.
+    void RememberOpened(const std::string& path);
+    // Writes the current kind's table and says so; false (after the message) when it failed.
+    bool WriteCurrentTable(const std::string& path);
+
     bool configWriteReported_ = false;
     Ui& ui_;
 };
