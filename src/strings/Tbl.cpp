@@ -1,6 +1,7 @@
 #include "strings/Tbl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include "dat/Kinds.h"
@@ -46,11 +47,18 @@ Lines TblStrings(const Bytes& image) {
 
 std::string TblDisplayForm(std::string_view bytes) {
     std::string form;
+    form.reserve(std::min(bytes.size(), TblDisplayFormLimit));
     for (char c : bytes) {
         auto value = static_cast<signed char>(c);
-        std::string piece = value >= 32 ? std::string(1, c) : "<" + std::to_string(value) + ">";
-        if (form.size() + piece.size() > TblDisplayFormLimit) break;
-        form += piece;
+        if (value >= 32) {
+            if (form.size() + 1 > TblDisplayFormLimit) break;
+            form += c;
+            continue;
+        }
+        char escape[8];
+        int length = std::snprintf(escape, sizeof escape, "<%d>", value);
+        if (form.size() + static_cast<size_t>(length) > TblDisplayFormLimit) break;
+        form.append(escape, static_cast<size_t>(length));
     }
     return form;
 }

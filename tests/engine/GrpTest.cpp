@@ -3,16 +3,13 @@
 #include <random>
 
 #include "archives/Grp.h"
+#include "support/ByteList.h"
 #include "util/Error.h"
 
 namespace ostrel {
 namespace {
 
-Bytes B(std::initializer_list<int> values) {
-    Bytes bytes;
-    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
-    return bytes;
-}
+constexpr auto B = test::ByteList;
 
 // One frame of 6 x 2 pixels at (1, 2) in an 8 x 4 box, its line table at 14:
 //   line 0: 2 transparent, 3 x colour 7, copy [9]

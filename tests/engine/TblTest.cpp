@@ -3,6 +3,7 @@
 #include <random>
 
 #include "strings/Tbl.h"
+#include "support/ByteList.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "util/Error.h"
@@ -11,11 +12,7 @@
 namespace ostrel {
 namespace {
 
-Bytes B(std::initializer_list<int> values) {
-    Bytes bytes;
-    for (int v : values) bytes.push_back(static_cast<uint8_t>(v));
-    return bytes;
-}
+constexpr auto B = test::ByteList;
 
 CustomFile Loaded(Bytes data, std::string name = "test.tbl") {
     CustomFile file;
