@@ -1,0 +1,26 @@
+#include "support/StartupFolder.h"
+
+#include <filesystem>
+
+#include "dat/FormatFiles.h"
+#include "dat/Kinds.h"
+
+namespace fs = std::filesystem;
+
+namespace ostrel::test {
+
+uint32_t StartupFolder::DatSize(int kind) {
+    FileData table;
+    LoadFormatFile(table, kind, ResourcesDir());
+    return table.FileSize();
+}
+
+StartupFolder::StartupFolder() {
+    fs::copy(ResourcesDir() + "Data", Path() + "Data", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (int k = 0; k < DatKindCount; ++k) Write("Default/" + DatFileName(k) + ".dat", Bytes(DatSize(k), 0));
+    for (int t = 0; t < TblKindCount; ++t) Write("Default/" + TblFileName(t) + ".tbl", Bytes{0, 0});
+    Write("Default/cmdicons.grp", Bytes(16, 0));
+    Write("Ostrel.ini", "[Options]\r\nShowSplash=0\r\n");
+}
+
+}  // namespace ostrel::test
