@@ -47,6 +47,10 @@ std::string ExtensionOf(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+std::string ChangeExtension(const std::string& path, const std::string& extension) {
+    return path.substr(0, path.size() - ExtensionOf(path).size()) + extension;
+}
+
 std::string ResolveNoCase(const std::string& folder, const std::string& relative) {
     std::string normalized = NormalizeSeparators(relative);
     std::vector<std::string> parts;

@@ -18,6 +18,8 @@ std::string FolderOf(const std::string& path);
 std::string FileNameOf(const std::string& path);
 // The extension with its dot, as written ("" when there is none).
 std::string ExtensionOf(const std::string& path);
+// The path with its extension replaced by `extension` (with its dot), or added when it has none.
+std::string ChangeExtension(const std::string& path, const std::string& extension);
 
 // Finds `relative` below `folder` without regard to letter case, one component at a time.
 // An exact match wins; otherwise the first entry that matches without case. When nothing matches,

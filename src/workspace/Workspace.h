@@ -1,9 +1,12 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "archives/GameInstall.h"
+#include "archives/Patch.h"
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
 #include "editor/EntryTree.h"
@@ -55,6 +58,12 @@ public:
     std::array<Lines, DatKindCount> EntryLists;
     std::array<Lines, DatKindCount> FormatLines;
     std::array<FileData, DatKindCount> Tables;
+    // The game's base archives in the slot order "Patch_rt.mpq", "BrooDat.mpq", "StarDat.mpq".
+    BaseArchiveSlots BaseArchives;
+    // The archive of the last import, kept open while LoadGRPFromMPQ is on.
+    MpqArchivePtr ImportArchive;
+    // The extra source of graphics ("GRPMPQ").
+    MpqArchivePtr GrpArchive;
     CustomFile Icons;
     CustomFile ArchiveIcons;
     std::array<CustomFile, TblKindCount> Tbls;
@@ -205,6 +214,39 @@ public:
     void ClearBookmarksExecute();
     // Asks first; returns whether the bookmarks were cleared.
     bool ClearAllBookmarksExecute();
+
+    // ---- the game and its archives (WorkspaceGame.cpp) ----
+    // The search for the game at the end of ReadConfig: `configuredDir` (the "SC" setting) when it
+    // names a folder, else the registry (or a Wine prefix), else the person is asked; without a
+    // game, "GRP previews will be disabled." Then the base archives that the game folder holds are
+    // opened. Sets GameDir, GameFound and BaseArchives.
+    void FindGame(const std::string& configuredDir = "");
+    // (Re)opens GrpArchiveName as the graphics archive; a path that is empty, missing or no archive
+    // leaves GrpArchive none, without a message.
+    void OpenGrpArchive();
+    // Every open archive, searched by priority: ImportArchive, GrpArchive, then the base archives.
+    ArchiveSet OpenArchives() const;
+    // A file of the game by its internal name, from the open archive of highest priority that
+    // holds it; nullopt when none holds it or it cannot be read.
+    std::optional<Bytes> ReadGameFile(const std::string& internalName) const;
+
+    // ---- import and export (WorkspaceImport.cpp, WorkspaceExport.cpp) ----
+    // Takes the DAT files, string tables and command icons of an archive into the workspace.
+    // Returns false only when the archive does not open.
+    bool ImportFromArchive(const std::string& path);
+    // The export box's OK: the names in its export list choose what is exported. Without a DAT
+    // file it says so and returns 0; otherwise stores the choice and returns the number of files.
+    int ExportOKClick(const Lines& exportList);
+    // The number of files the export selection holds.
+    int ExportCount() const;
+    // The writing behind the export save dialog: `fileName` is the file chosen. Returns the file
+    // written (its extension may have been changed), or "" when nothing was written. A file that
+    // could not be exported is reported and leaves the target as it was; success is then not reported.
+    std::string ExportSaveDialogCanClose(const std::string& fileName);
+    // The end of an executable export, after ExportSaveDialogCanClose(fileName): when the temporary
+    // archive exists, `patchSetup` (the patch setup dialog) turns it into the executable and returns
+    // whether it was written; then the temporary archive is removed and success reported.
+    void FinishExeExport(const std::string& fileName, const std::function<bool(const PatchPaths&)>& patchSetup);
 
 private:
     // Opening and saving (WorkspaceFiles.cpp).

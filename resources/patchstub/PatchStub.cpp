@@ -1,0 +1,235 @@
+// The program at the front of a self-executing patch that Ostrel writes. Run, it finds the archive
+// appended to its own file and writes it beside itself as <name>.mpq; with --check it only reads
+// the layout and says what it found.
+//
+// Layout after the stub (little-endian): the stub's own length S at offset 24; at S "VORK", the
+// plugin count P and 1; P plugin blocks (u32 id, u32 L, u32 M, L bytes, then M times u32 id,
+// u32 N, N bytes); zero bytes up to the next multiple of 512; the archive up to the end.
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#if defined(OSTREL_STUB_ENTRY)
+// A patch keeps the stub's length at offset 24, where an ELF header keeps the entry address. The
+// stub is linked with its entry at the address equal to its padded length, so that the length
+// written there is its entry address as well. The entry only passes on to the usual start.
+asm(".section .ostrel_entry,\"ax\",@progbits\n"
+    ".globl OstrelStubEntry\n"
+    "OstrelStubEntry:\n"
+#if defined(__x86_64__) || defined(__i386__)
+    "    jmp _start\n"
+#elif defined(__aarch64__)
+    "    b _start\n"
+#else
+#error "The stub's entry is written for x86 and AArch64."
+#endif
+    ".previous\n");
+#endif
+
+namespace {
+
+constexpr uint64_t LengthOffset = 24;
+constexpr uint64_t Alignment = 512;
+
+struct Layout {
+    uint64_t stubLength = 0;
+    uint32_t pluginCount = 0;
+    uint32_t version = 0;
+    uint64_t archiveOffset = 0;
+    uint64_t archiveSize = 0;
+};
+
+std::string OwnPath(const char* argv0) {
+#ifdef _WIN32
+    char buffer[MAX_PATH + 1] = {};
+    DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) return std::string(buffer, length);
+#else
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length > 0) return std::string(buffer, static_cast<size_t>(length));
+#endif
+    return argv0 ? argv0 : "";
+}
+
+// The file, read piece by piece; every read is checked against its length.
+class PatchFile {
+public:
+    explicit PatchFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+        if (file_ && std::fseek(file_, 0, SEEK_END) == 0) {
+            long end = std::ftell(file_);
+            size_ = end < 0 ? 0 : static_cast<uint64_t>(end);
+        }
+    }
+    ~PatchFile() {
+        if (file_) std::fclose(file_);
+    }
+    PatchFile(const PatchFile&) = delete;
+    PatchFile& operator=(const PatchFile&) = delete;
+
+    bool Open() const { return file_ != nullptr; }
+    uint64_t Size() const { return size_; }
+
+    bool Read(uint64_t at, void* buffer, uint64_t count) {
+        if (at > size_ || count > size_ - at) return false;
+        if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return false;
+        return std::fread(buffer, 1, static_cast<size_t>(count), file_) == count;
+    }
+    bool U32(uint64_t at, uint32_t& value) {
+        unsigned char b[4];
+        if (!Read(at, b, 4)) return false;
+        value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+                static_cast<uint32_t>(b[3]) << 24;
+        return true;
+    }
+
+private:
+    std::FILE* file_;
+    uint64_t size_ = 0;
+};
+
+// Reads the layout; on failure `error` says what is wrong.
+bool ReadLayout(PatchFile& file, Layout& layout, std::string& error) {
+    uint32_t stubLength = 0;
+    if (!file.U32(LengthOffset, stubLength)) {
+        error = "The file is too short to be a patch.";
+        return false;
+    }
+    layout.stubLength = stubLength;
+    char magic[4];
+    if (!file.Read(layout.stubLength, magic, 4) || std::memcmp(magic, "VORK", 4) != 0) {
+        error = "No patch data follows the program (\"VORK\" is missing at offset " + std::to_string(stubLength) + ").";
+        return false;
+    }
+    if (!file.U32(layout.stubLength + 4, layout.pluginCount) || !file.U32(layout.stubLength + 8, layout.version)) {
+        error = "The patch data ends early.";
+        return false;
+    }
+    uint64_t at = layout.stubLength + 12;
+    for (uint32_t p = 0; p < layout.pluginCount; ++p) {
+        uint32_t id = 0, length = 0, modules = 0;
+        if (!file.U32(at, id) || !file.U32(at + 4, length) || !file.U32(at + 8, modules)) {
+            error = "Plugin " + std::to_string(p + 1) + " ends early.";
+            return false;
+        }
+        at += 12 + uint64_t{length};
+        for (uint32_t m = 0; m < modules; ++m) {
+            uint32_t moduleLength = 0;
+            if (!file.U32(at + 4, moduleLength)) {
+                error = "A module of plugin " + std::to_string(p + 1) + " ends early.";
+                return false;
+            }
+            at += 8 + uint64_t{moduleLength};
+        }
+        if (at > file.Size()) {
+            error = "Plugin " + std::to_string(p + 1) + " ends early.";
+            return false;
+        }
+    }
+    layout.archiveOffset = (at + Alignment - 1) / Alignment * Alignment;
+    if (layout.archiveOffset >= file.Size()) {
+        error = "The patch holds no archive.";
+        return false;
+    }
+    layout.archiveSize = file.Size() - layout.archiveOffset;
+    return true;
+}
+
+bool StartsLikeArchive(PatchFile& file, uint64_t at) {
+    unsigned char header[4];
+    if (!file.Read(at, header, 4)) return false;
+    // Compared piece by piece, so the stub itself holds no archive signature that a search could find.
+    return header[0] == 'M' && header[1] == 'P' && header[2] == 'Q' && (header[3] == 0x1A || header[3] == 0x1B);
+}
+
+// "<folder>/<name>.mpq" for the program "<folder>/<name>.<ext>".
+std::string ArchivePathBeside(const std::string& program) {
+    size_t slash = program.find_last_of("/\\");
+    size_t dot = program.rfind('.');
+    std::string base = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? program.substr(0, dot)
+                                                                                                 : program;
+    return base + ".mpq";
+}
+
+bool CopyArchive(PatchFile& file, const Layout& layout, const std::string& target, std::string& error) {
+    std::string temp = target + ".part";
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
+        error = "Cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    std::vector<char> buffer(1 << 16);
+    uint64_t done = 0;
+    bool ok = true;
+    while (ok && done < layout.archiveSize) {
+        uint64_t count = std::min<uint64_t>(buffer.size(), layout.archiveSize - done);
+        ok = file.Read(layout.archiveOffset + done, buffer.data(), count) &&
+             std::fwrite(buffer.data(), 1, count, out) == count;
+        done += count;
+    }
+    ok = std::fclose(out) == 0 && ok;
+    if (ok) {
+        std::remove(target.c_str());
+        ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    }
+    if (!ok) {
+        error = "Cannot write " + target + ".";
+        std::remove(temp.c_str());
+    }
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool check = argc > 1 && std::strcmp(argv[1], "--check") == 0;
+    if (argc > 1 && !check) {
+        std::printf("Usage: %s [--check]\n"
+                    "Writes the archive of this self-executing patch beside it as <name>.mpq;\n"
+                    "with --check only reports what the patch holds.\n",
+                    argv[0]);
+        return std::strcmp(argv[1], "--help") == 0 ? 0 : 2;
+    }
+    std::string self = OwnPath(argv[0]);
+    PatchFile file(self);
+    if (!file.Open()) {
+        std::fprintf(stderr, "Cannot read %s.\n", self.c_str());
+        return 1;
+    }
+    Layout layout;
+    std::string error;
+    if (!ReadLayout(file, layout, error)) {
+        std::fprintf(stderr, "%s: %s\n", self.c_str(), error.c_str());
+        return 1;
+    }
+    bool archive = StartsLikeArchive(file, layout.archiveOffset);
+    if (check) {
+        std::printf("Program: %llu bytes\nPlugins: %u\nArchive: %llu bytes at offset %llu%s\n",
+                    static_cast<unsigned long long>(layout.stubLength), layout.pluginCount,
+                    static_cast<unsigned long long>(layout.archiveSize),
+                    static_cast<unsigned long long>(layout.archiveOffset), archive ? "" : " (no MPQ header there)");
+        return archive ? 0 : 1;
+    }
+    if (!archive) {
+        std::fprintf(stderr, "%s: no MPQ archive at offset %llu.\n", self.c_str(),
+                     static_cast<unsigned long long>(layout.archiveOffset));
+        return 1;
+    }
+    std::string target = ArchivePathBeside(self);
+    if (!CopyArchive(file, layout, target, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Wrote %s (%llu bytes).\n", target.c_str(), static_cast<unsigned long long>(layout.archiveSize));
+    return 0;
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "util/FileIo.h"
+
+namespace ostrel {
+
+// MPQ archives, the containers the game and its mods keep their files in. This is the only place
+// that talks to the MPQ library; everything else sees these classes.
+//
+// Internal names are backslash paths ("rez\stat_txt.tbl"); they are matched without regard to
+// letter case, and a "/" is taken for a "\".
+
+// Priorities of the archives that stay open. When several hold a name, the highest wins.
+enum ArchivePriority : int {
+    PriorityTestOpen = 0,
+    PriorityStarDat = 1,
+    PriorityBrooDat = 2,
+    PriorityPatchRt = 3,
+    PriorityGrpArchive = 100,
+    PriorityImport = 1000,
+};
+
+// One file inside an archive, open for reading; closed with the object.
+class MpqFile {
+public:
+    MpqFile(MpqFile&& other) noexcept;
+    MpqFile& operator=(MpqFile&& other) noexcept;
+    MpqFile(const MpqFile&) = delete;
+    MpqFile& operator=(const MpqFile&) = delete;
+    ~MpqFile();
+
+    uint32_t Size() const;
+    // The whole file; nullopt when the data cannot be read (a damaged archive).
+    std::optional<Bytes> ReadAll() const;
+
+private:
+    friend class MpqArchive;
+    explicit MpqFile(void* handle) : handle_(handle) {}
+    void* handle_ = nullptr;
+};
+
+// An archive open for reading; closed with the object.
+class MpqArchive {
+public:
+    // Opens the archive at `path` (also one that follows other data, as in a self-executing
+    // patch). Returns nullptr when the file is missing, unreadable or no archive.
+    static std::unique_ptr<MpqArchive> Open(const std::string& path, int priority);
+    ~MpqArchive();
+    MpqArchive(const MpqArchive&) = delete;
+    MpqArchive& operator=(const MpqArchive&) = delete;
+
+    // The path the archive was opened from, as given.
+    const std::string& Path() const { return path_; }
+    int Priority() const { return priority_; }
+
+    bool HasFile(const std::string& name) const;
+    std::optional<MpqFile> OpenFile(const std::string& name) const;
+    // Opens, sizes, reads and closes; nullopt when the file is absent or cannot be read.
+    std::optional<Bytes> ReadFile(const std::string& name) const;
+    // The names the archive's file list knows, as stored.
+    std::vector<std::string> ListedNames() const;
+
+private:
+    MpqArchive(void* handle, std::string path, int priority)
+        : handle_(handle), path_(std::move(path)), priority_(priority) {}
+    void* handle_;
+    std::string path_;
+    int priority_;
+};
+using MpqArchivePtr = std::unique_ptr<MpqArchive>;
+
+// Whether the file at `path` opens as an archive (the test open, closed at once).
+bool IsMpqArchive(const std::string& path);
+
+// The open archives searched together: a name is taken from the archive of highest priority that
+// holds it (the equal of asking the library with archive handle 0). Holds no archive itself.
+class ArchiveSet {
+public:
+    ArchiveSet() = default;
+    ArchiveSet(std::initializer_list<const MpqArchive*> archives);
+    // Null is ignored, so optional archives can be passed as they are.
+    void Add(const MpqArchive* archive);
+
+    const MpqArchive* Find(const std::string& name) const;
+    std::optional<Bytes> ReadFile(const std::string& name) const;
+    // Highest priority first.
+    const std::vector<const MpqArchive*>& Archives() const { return archives_; }
+
+private:
+    std::vector<const MpqArchive*> archives_;
+};
+
+// How an archive is opened for writing.
+enum class MpqWriteMode {
+    OpenExisting,  // keep the archive and its file list
+    Create,        // a new archive with a file list, in the form the game reads
+};
+
+// Add flags: every file is stored compressed; Replace lets it take the place of a file of the same
+// name (otherwise such an add fails).
+enum MpqAddFlag : unsigned {
+    AddCompressed = 0x200,
+    AddReplace = 0x001,
+};
+
+// An archive open for writing. Every failure throws Error saying what failed and why (the caller
+// names the archive); the destructor closes an archive still open, discarding errors.
+//
+// New archives are what the game reads: MPQ format version 1 with a file list, files compressed
+// with PKWARE implode.
+class MpqWriter {
+public:
+    static constexpr uint32_t DefaultMaxFileCount = 1024;
+
+    MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFileCount = DefaultMaxFileCount);
+    ~MpqWriter();
+    MpqWriter(const MpqWriter&) = delete;
+    MpqWriter& operator=(const MpqWriter&) = delete;
+
+    void AddFromMemory(const std::string& name, std::span<const uint8_t> data, unsigned flags);
+    void AddFromDisk(const std::string& sourcePath, const std::string& name, unsigned flags);
+    // Drops the space of replaced files.
+    void Compact();
+    // Writes the tables and the file list to disk and closes the archive.
+    void Close();
+
+private:
+    void* handle_ = nullptr;
+    int savedDescriptor_ = -1;
+};
+
+// The byte offset in the file at `path` where archive data begins (an MPQ header on a 512-byte
+// boundary); nullopt when the file holds none or cannot be read.
+std::optional<uint64_t> FindArchiveInFile(const std::string& path);
+
+// "\" for "/" in an internal name.
+std::string InternalName(std::string name);
+
+}  // namespace ostrel

@@ -1,0 +1,133 @@
+// Exporting tables, string tables and command icons into an archive or a self-executing patch.
+#include <algorithm>
+#include <filesystem>
+
+#include "archives/ArchiveNames.h"
+#include "archives/Export.h"
+#include "util/Error.h"
+#include "util/Paths.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int ProgressMaximum = 50;
+
+// Writes the chosen files into `fileName` as a whole. A failure is reported, and the file is then
+// as it was before.
+bool WriteChosenFiles(Workspace& ws, Ui& ui, const std::string& fileName) {
+    const int count = ws.ExportCount();
+    const int step = count > 0 ? ProgressMaximum / count : 0;
+    int progress = 0;
+    auto advance = [&] { ui.ProgressSet(progress += step); };
+
+    ui.ProgressStart("Exporting Progress...", ProgressMaximum);
+    try {
+        ArchiveExport target(fileName);
+        if (ws.ExportIcons) {
+            // The game's name is used whatever the file on disk is called.
+            if (ws.IconsFromArchive)
+                target.Add(IconsFileName, ws.ArchiveIcons.Data);
+            else
+                target.AddDiskFile(IconsFileName, ws.Icons.Name);
+            advance();
+        }
+        for (int k = 0; k < TblKindCount; ++k) {
+            if (!ws.ExportTbl[static_cast<size_t>(k)]) continue;
+            std::string name = TblFileName(k) + ".tbl";
+            if (ws.TblFromArchive[static_cast<size_t>(k)])
+                target.Add(name, ws.ArchiveTbls[static_cast<size_t>(k)].Data);
+            else
+                target.AddDiskFile(name, ws.Tbls[static_cast<size_t>(k)].Name);
+            advance();
+        }
+        for (int kind = 0; kind < DatKindCount; ++kind) {
+            if (!ws.ExportDat[static_cast<size_t>(kind)]) continue;
+            target.Add(DatFileName(kind) + ".dat", ws.Tables[static_cast<size_t>(kind)].Encode());
+            advance();
+        }
+        target.Commit();
+    } catch (const Error& e) {
+        ui.ProgressHide();
+        ui.Error(e.what());
+        return false;
+    }
+    ui.ProgressHide();
+    return true;
+}
+
+}  // namespace
+
+int Workspace::ExportOKClick(const Lines& exportList) {
+    auto chosen = [&exportList](const std::string& name) {
+        return std::find(exportList.begin(), exportList.end(), name) != exportList.end();
+    };
+    std::array<bool, DatKindCount> dat{};
+    std::array<bool, TblKindCount> tbl{};
+    for (int kind = 0; kind < DatKindCount; ++kind) dat[static_cast<size_t>(kind)] = chosen(DatFileName(kind) + ".dat");
+    for (int k = 0; k < TblKindCount; ++k) tbl[static_cast<size_t>(k)] = chosen(TblFileName(k) + ".tbl");
+    bool icons = chosen(IconsFileName);
+    if (std::find(dat.begin(), dat.end(), true) == dat.end()) {
+        ui_.Error("No DAT files selected for exporting. It's Ostrel, allright? Please choose at least 1 DAT file for "
+                  "export.Thank you.");
+        return 0;
+    }
+    ExportDat = dat;
+    ExportTbl = tbl;
+    ExportIcons = icons;
+    return ExportCount();
+}
+
+int Workspace::ExportCount() const {
+    return static_cast<int>(std::count(ExportDat.begin(), ExportDat.end(), true) +
+                            std::count(ExportTbl.begin(), ExportTbl.end(), true)) +
+           (ExportIcons ? 1 : 0);
+}
+
+std::string Workspace::ExportSaveDialogCanClose(const std::string& chosen) {
+    // The archive kept from the last import is closed while it is written, and opened again after.
+    bool reopenImport = ImportArchive && ImportArchive->Path() == chosen;
+    if (reopenImport) ImportArchive.reset();
+
+    std::string fileName = chosen;
+    bool write = true;
+    switch (ClassifyExportTarget(fileName)) {
+        case ExportTarget::Archive:
+            write = ui_.Message(MessageType::Confirmation,
+                                "Are you sure you want to export the selected files into this archive?",
+                                ButtonYes | ButtonNo, ButtonNo) == ButtonYes;
+            break;
+        case ExportTarget::Unsupported:
+            ui_.Error("Unsupported file type. Please choose an MPQ file.");
+            write = false;
+            break;
+        case ExportTarget::Empty:
+            break;
+        case ExportTarget::Missing:
+            // The extension test counts letter case: "MOD.MPQ" becomes "MOD.mpq".
+            if (ExportAsExe)
+                fileName = ChangeExtension(fileName, ".tempmpq");
+            else if (ExtensionOf(fileName) != ".mpq")
+                fileName = ChangeExtension(fileName, ".mpq");
+            break;
+    }
+
+    bool written = write && WriteChosenFiles(*this, ui_, fileName);
+    if (written && !ExportAsExe) ui_.Information("Succesful export to file: " + fileName);
+    if (reopenImport) ImportArchive = MpqArchive::Open(chosen, PriorityImport);
+    return written ? fileName : "";
+}
+
+void Workspace::FinishExeExport(const std::string& fileName,
+                                const std::function<bool(const PatchPaths&)>& patchSetup) {
+    if (!ExportAsExe || fileName.empty()) return;
+    PatchPaths paths = PatchPathsFor(fileName);
+    if (!FileExists(paths.Archive)) return;
+    bool written = patchSetup(paths);
+    std::error_code ignored;
+    std::filesystem::remove(NativePath(paths.Archive), ignored);
+    if (written) ui_.Information("Succesful export to file: " + paths.Executable);
+}
+
+}  // namespace ostrel

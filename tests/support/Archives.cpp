@@ -1,0 +1,73 @@
+#include "support/Archives.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "archives/Mpq.h"
+#include "strings/StringList.h"
+#include "util/Text.h"
+
+namespace ostrel::test {
+
+std::string WriteArchive(const std::string& path, const std::vector<ArchivedFile>& files) {
+    MpqWriter writer(path, MpqWriteMode::Create);
+    for (const ArchivedFile& file : files) writer.AddFromMemory(file.name, file.data, AddCompressed);
+    writer.Close();
+    return path;
+}
+
+Bytes PatternBytes(size_t size, uint8_t seed) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 7 + seed * 31 + (i >> 5)) & 0xFF);
+    return bytes;
+}
+
+std::string ShellQuote(const std::string& text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }
+
+ToolResult RunTool(const std::string& command) {
+    ToolResult result;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), read);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+void SmpqCreate(const TempDir& scratch, const std::string& archive, const std::vector<ArchivedFile>& files,
+                const std::string& options) {
+    std::string list;
+    for (const ArchivedFile& file : files) {
+        std::string relative = ReplaceAll(file.name, "\\", "/");
+        scratch.Write("smpq-in/" + relative, file.data);
+        list += " " + ShellQuote(relative);
+    }
+    RunTool("cd " + ShellQuote(scratch.File("smpq-in")) + " && smpq -c -q " + options + " " + ShellQuote(archive) + list);
+}
+
+std::vector<std::string> SmpqList(const std::string& archive) {
+    ToolResult listed = RunTool("smpq -l -q " + ShellQuote(archive));
+    std::vector<std::string> names;
+    for (const std::string& line : SplitLines(listed.output)) {
+        // "<size> <date> <time> <name>"
+        size_t at = line.find_last_of(' ');
+        if (at != std::string::npos) names.push_back(ReplaceAll(line.substr(at + 1), "/", "\\"));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<Bytes> SmpqExtract(const std::string& archive, const std::string& name) {
+    TempDir into;
+    std::string relative = ReplaceAll(name, "\\", "/");
+    ToolResult extracted =
+        RunTool("cd " + ShellQuote(into.Path()) + " && smpq -x -q " + ShellQuote(archive) + " " + ShellQuote(relative));
+    if (extracted.status != 0 || !FileExists(into.File(relative))) return std::nullopt;
+    return ReadWholeFile(into.File(relative));
+}
+
+}  // namespace ostrel::test
