@@ -183,6 +183,12 @@ public:
     // Pastes the record taken from the clipboard (nullopt when it held none) onto entry `id`.
     void ClipPasteRecord(const std::optional<Bytes>& record, int id);
 
+    // ---- "Export file(s)..." (WorkspaceExportCommand.cpp) ----
+    // After the export box chose `count` files: the save dialog (the executable filter when the
+    // box chose a patch), the export into the chosen file, and for a patch `patchSetup` (the patch
+    // setup dialog).
+    void FileExportExecute(int count, const std::function<bool(const PatchPaths&)>& patchSetup);
+
     // ---- configuration file, history and bookmarks (WorkspaceConfig.cpp, WorkspaceHistory.cpp) ----
     // The files, folders and archives opened last; the History menu shows them.
     History FileHistory;
