@@ -217,7 +217,9 @@ TEST_F(Mpq, DamagedArchivesGiveAnAnswerNotACrash) {
         if (!archive) continue;
         for (const ArchivedFile& file : files) {
             std::optional<Bytes> read = archive->ReadFile(file.name);
-            if (read) EXPECT_LE(read->size(), 1u << 24);
+            if (read) {
+                EXPECT_LE(read->size(), 1u << 24);
+            }
         }
         archive->ListedNames();
     }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sys/wait.h>
 
+#include <StormLib.h>
+
 #include "archives/Mpq.h"
 #include "strings/StringList.h"
 #include "util/Text.h"
@@ -22,6 +24,23 @@ Bytes PatternBytes(size_t size, uint8_t seed) {
     Bytes bytes(size);
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i * 7 + seed * 31 + (i >> 5)) & 0xFF);
     return bytes;
+}
+
+void BreakArchivedFile(const std::string& archive, const std::string& name) {
+    HANDLE handle = nullptr;
+    HANDLE file = nullptr;
+    ULONGLONG position = 0;
+    if (SFileOpenArchive(archive.c_str(), 0, MPQ_OPEN_READ_ONLY, &handle)) {
+        if (SFileOpenFileEx(handle, name.c_str(), 0, &file)) {
+            SFileGetFileInfo(file, SFileInfoByteOffset, &position, sizeof(position), nullptr);
+            SFileCloseFile(file);
+        }
+        SFileCloseArchive(handle);
+    }
+    Bytes bytes = ReadWholeFile(archive);
+    // The first sector's start, far beyond the file's data.
+    for (size_t i = 0; i < 4 && position + i < bytes.size(); ++i) bytes[position + i] = i == 3 ? 0x7F : 0xF0;
+    WriteFileSafely(archive, bytes);
 }
 
 std::string ShellQuote(const std::string& text) { return "'" + ReplaceAll(text, "'", "'\\''") + "'"; }

@@ -25,6 +25,10 @@ struct ToolResult {
     int status = -1;
     std::string output;  // standard output
 };
+// Breaks the sector table of one file of an archive written by WriteArchive, so that the file is
+// listed but cannot be read.
+void BreakArchivedFile(const std::string& archive, const std::string& name);
+
 // Runs a command line through the shell.
 ToolResult RunTool(const std::string& command);
 std::string ShellQuote(const std::string& text);

@@ -1,0 +1,231 @@
+// Archive commands: import, export, patch, extract-defaults.
+#include <filesystem>
+#include <ostream>
+
+#include "archives/ArchiveNames.h"
+#include "archives/Export.h"
+#include "archives/GameInstall.h"
+#include "archives/Palette.h"
+#include "archives/Patch.h"
+#include "archives/Placeholders.h"
+#include "cli/Cli.h"
+#include "dat/FormatFiles.h"
+#include "dat/Kinds.h"
+#include "util/Error.h"
+#include "util/Paths.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// The workspace's messages on the terminal: information on standard output, the rest on standard
+// error; questions take their safe answer.
+class TerminalUi : public HeadlessUi {
+public:
+    TerminalUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+    Button Message(MessageType type, const std::string& text, Buttons, Button safeDefault) override {
+        if (type == MessageType::Information) {
+            out_ << text << '\n';
+        } else {
+            err_ << text << '\n';
+            if (type == MessageType::Error) errors++;
+        }
+        return safeDefault;
+    }
+    int errors = 0;
+
+private:
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return (std::filesystem::path(NativePath(folder)) / name).string();
+}
+
+void MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(NativePath(folder), ec);
+    if (ec) throw Error("Cannot create the folder \"" + folder + "\". " + ec.message());
+}
+
+void RequireArchive(const std::string& path) {
+    if (!FileExists(path)) throw Error("Target file does not exist!");
+    if (!IsMpqArchive(path)) throw Error("\"" + path + "\" is not an MPQ archive.");
+}
+
+int Import(Context& c) {
+    std::string folder = TakeOption(c.args, "--to");
+    if (c.args.size() != 1 || folder.empty()) throw UsageError("needs one archive and --to DIR");
+    const std::string& archive = c.args[0];
+    RequireArchive(archive);
+
+    TerminalUi ui(c.out, c.err);
+    Workspace ws(ui, c.programDir);
+    for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(ws.Tables[k], k, c.programDir);
+    ws.Options.LoadGRPFromMPQ = false;
+    if (!ws.ImportFromArchive(archive)) throw Error("\"" + archive + "\" cannot be opened.");
+    if (ws.ImportArchiveName.empty()) return 1;  // it held no DAT file; the message was shown
+
+    MakeFolder(folder);
+    for (int k = 0; k < TblKindCount; ++k)
+        if (ws.TblFromArchive[k]) WriteFileSafely(InFolder(folder, TblFileName(k) + ".tbl"), ws.ArchiveTbls[k].Data);
+    if (ws.IconsFromArchive) WriteFileSafely(InFolder(folder, IconsFileName), ws.ArchiveIcons.Data);
+    for (int kind = 0; kind < DatKindCount; ++kind)
+        if (ws.Tables[kind].FromArchive())
+            WriteFileSafely(InFolder(folder, DatFileName(kind) + ".dat"), ws.Tables[kind].Encode());
+    return ui.errors > 0 ? 1 : 0;
+}
+
+int Export(Context& c) {
+    if (c.args.size() < 2) throw UsageError("needs the archive and at least one file");
+    const std::string& target = c.args[0];
+    std::vector<std::string> files(c.args.begin() + 1, c.args.end());
+    for (const std::string& file : files) {
+        if (!ExportInternalName(FileNameOf(file)))
+            throw Error("\"" + file + "\" has no place in a game archive: its name holds none of \".dat\", \".tbl\" "
+                        "or \"cmdicons\".");
+        if (!FileExists(file)) throw Error("\"" + file + "\" does not exist.");
+    }
+    if (ClassifyExportTarget(target) == ExportTarget::Unsupported)
+        throw Error("Unsupported file type. Please choose an MPQ file.");
+
+    ArchiveExport archive(target);
+    for (const std::string& file : files) {
+        archive.AddDiskFile(FileNameOf(file), file);
+        c.out << *ExportInternalName(FileNameOf(file)) << '\n';
+    }
+    archive.Commit();
+    return 0;
+}
+
+int Patch(Context& c) {
+    if (c.args.size() != 2) throw UsageError("needs the executable to write and the archive");
+    RequireArchive(c.args[1]);
+    WritePatch(c.args[0], c.args[1], {});
+    c.out << "Wrote " << c.args[0] << '\n';
+    return 0;
+}
+
+// ---- extract-defaults ----
+
+// The tileset palettes, in the order tried; the units and terrain palettes are taken from the first.
+constexpr const char* TilesetPalettes[] = {"badlands", "platform", "install", "ashworld",
+                                           "jungle",   "desert",   "ice",     "twilight"};
+constexpr const char* IconPcxName = "unit\\cmdbtns\\ticon.pcx";
+
+// The palette at the end of a 256-colour PCX image: a 12 followed by 768 bytes of red, green, blue.
+std::optional<Bytes> PcxPalette(const Bytes& pcx) {
+    constexpr size_t size = 769;
+    if (pcx.size() < 128 + size || pcx[pcx.size() - size] != 12) return std::nullopt;
+    return Bytes(pcx.end() - 768, pcx.end());
+}
+
+struct DefaultsWriter {
+    Context& c;
+    std::string defaultFolder;
+    bool force;
+    int written = 0;
+    int problems = 0;
+
+    // Writes Default/<name> unless a file there is the person's own.
+    void Put(const std::string& name, const Bytes& data) {
+        std::string path = ResolveNoCase(defaultFolder, name);
+        if (FileExists(path) && !force && !IsPlaceholderDefault(c.programDir, name)) {
+            c.out << "kept    " << name << " (not a placeholder; --force replaces it)\n";
+            return;
+        }
+        WriteFileSafely(path, data);
+        c.out << "wrote   " << name << '\n';
+        ++written;
+    }
+    void Missing(const std::string& name, const std::string& from) {
+        c.err << "The game's archives hold no " << from << " (for " << name << ").\n";
+        ++problems;
+    }
+};
+
+int ExtractDefaults(Context& c) {
+    std::string gameOption = TakeOption(c.args, "--game");
+    bool force = TakeFlag(c.args, "--force");
+    if (!c.args.empty()) throw UsageError("takes only --game DIR and --force");
+
+    std::string gameDir = gameOption;
+    if (gameDir.empty()) gameDir = RegistryInstallPath().value_or("");
+    if (gameDir.empty())
+        throw Error("Ostrel could not find an installation of Starcraft on this computer. Give its folder with --game DIR.");
+    if (!DirectoryExists(gameDir)) throw Error("The game folder \"" + gameDir + "\" does not exist.");
+    BaseArchiveSlots archives = OpenBaseArchives(gameDir);
+    ArchiveSet set;
+    for (const MpqArchivePtr& archive : archives) set.Add(archive.get());
+    if (set.Archives().empty())
+        throw Error("\"" + gameDir + "\" holds none of the game's archives (StarDat.mpq, BrooDat.mpq, Patch_rt.mpq).");
+
+    std::array<FileData, DatKindCount> formats;
+    for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(formats[k], k, c.programDir);
+
+    std::string defaultFolder = c.programDir + "Default" + PathSeparator();
+    MakeFolder(defaultFolder);
+    DefaultsWriter out{c, defaultFolder, force};
+
+    for (int kind = 0; kind < DatKindCount; ++kind) {
+        std::string name = DatFileName(kind) + ".dat";
+        std::optional<Bytes> bytes = set.ReadFile(DatInternalName(kind));
+        if (!bytes) {
+            out.Missing(name, DatInternalName(kind));
+        } else if (bytes->size() != formats[kind].FileSize()) {
+            c.err << DatInternalName(kind) << " has " << bytes->size() << " bytes, not the " << formats[kind].FileSize()
+                  << " of the format file; Default/" << name << " is left as it is.\n";
+            ++out.problems;
+        } else {
+            out.Put(name, *bytes);
+        }
+    }
+    for (int k = 0; k < TblKindCount; ++k) {
+        std::string name = TblFileName(k) + ".tbl";
+        if (std::optional<Bytes> bytes = set.ReadFile(TblInternalName(k)))
+            out.Put(name, *bytes);
+        else
+            out.Missing(name, TblInternalName(k));
+    }
+    if (std::optional<Bytes> bytes = set.ReadFile(IconsInternalName))
+        out.Put(IconsFileName, *bytes);
+    else
+        out.Missing(IconsFileName, IconsInternalName);
+
+    std::optional<Bytes> tileset;
+    for (const char* name : TilesetPalettes)
+        if ((tileset = set.ReadFile(std::string("tileset\\") + name + ".wpe"))) break;
+    if (tileset) {
+        Bytes palette = EncodePalette(DecodePalette(*tileset, "The tileset palette"));
+        out.Put("Units.pal", palette);
+        out.Put("Terrain.pal", palette);
+    } else {
+        out.Missing("Units.pal and Terrain.pal", "tileset palette (tileset\\*.wpe)");
+    }
+    std::optional<Bytes> pcx = set.ReadFile(IconPcxName);
+    std::optional<Bytes> iconPalette = pcx ? PcxPalette(*pcx) : std::nullopt;
+    if (iconPalette)
+        out.Put("IconPal.pal", EncodePalette(DecodePalette(*iconPalette, IconPcxName)));
+    else
+        out.Missing("IconPal.pal", std::string(IconPcxName) + " with a palette");
+
+    c.out << out.written << " files written to " << defaultFolder << '\n';
+    return out.problems > 0 ? 1 : 0;
+}
+
+Registrar importCommand({"import", "ARCHIVE --to DIR",
+                         "the DAT files, string tables and command icons of an archive, written into DIR", Import});
+Registrar exportCommand({"export", "OUT.mpq FILE...",
+                         "files into an archive under the game's internal names (arr\\units.dat, rez\\stat_txt.tbl, ...)",
+                         Export});
+Registrar patchCommand({"patch", "OUT.exe ARCHIVE", "a self-executing patch that carries the archive", Patch});
+Registrar extractDefaultsCommand({"extract-defaults", "[--game DIR] [--force]",
+                                  "fills Default/ from the game's archives, replacing the placeholders (others only "
+                                  "with --force)",
+                                  ExtractDefaults});
+
+}  // namespace
+
+}  // namespace ostrel::cli

@@ -1,0 +1,93 @@
+// Importing the tables, string tables and command icons of an archive.
+#include "archives/ArchiveNames.h"
+#include "archives/Import.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+namespace {
+
+constexpr int ProgressMaximum = 50;
+
+void MarkPages(std::array<bool, DatKindCount>& refillLists, const std::vector<int>& pages) {
+    for (int page : pages) refillLists[static_cast<size_t>(page)] = true;
+}
+
+}  // namespace
+
+bool Workspace::ImportFromArchive(const std::string& path) {
+    ImportArchive.reset();
+    ImportArchiveName.clear();
+    MpqArchivePtr archive = MpqArchive::Open(path, PriorityImport);
+    if (!archive) return false;
+
+    ImportProbe found = ProbeImport(*archive);
+    if (!found.AnyDat()) {
+        ui_.Error(path + " does not contain any DAT files!");
+        archive.reset();
+        ui_.RunPageSwitch();
+        return true;
+    }
+
+    ui_.ProgressStart("Importing Progress...", ProgressMaximum);
+    ImportArchiveName = path;
+    const int step = ProgressMaximum / found.Divisor();
+    int progress = 0;
+    auto advance = [&] { ui_.ProgressSet(progress += step); };
+    std::string summary;
+
+    // A file that cannot be read is skipped; the copy in use then stays the one used before, so
+    // its "from archive" mark is set only for a file that was taken.
+    for (int k = 0; k < TblKindCount; ++k) {
+        if (!found.Tbl[static_cast<size_t>(k)]) continue;
+        std::optional<Bytes> bytes = archive->ReadFile(TblInternalName(k));
+        if (!bytes) continue;
+        TblFromArchive[static_cast<size_t>(k)] = true;
+        ArchiveTbls[static_cast<size_t>(k)].LoadBuffer(std::move(*bytes));
+        summary += TblFileName(k) + ".tbl, ";
+        MarkPages(RefillLists, PagesUsingTbl(k));
+        advance();
+    }
+
+    if (found.Icons) {
+        if (std::optional<Bytes> bytes = archive->ReadFile(IconsInternalName)) {
+            IconsFromArchive = true;
+            ArchiveIcons.LoadBuffer(std::move(*bytes));
+            summary += std::string(IconsFileName) + ", ";
+            for (int page : PagesUsingIcons())
+                if (Tables[static_cast<size_t>(page)].FromArchive()) RefillLists[static_cast<size_t>(page)] = true;
+            advance();
+        }
+    }
+
+    for (int kind = DatKindCount - 1; kind >= 0; --kind) {
+        if (!found.Dat[static_cast<size_t>(kind)]) continue;
+        std::optional<Bytes> bytes = archive->ReadFile(DatInternalName(kind));
+        if (!bytes) continue;
+        FileData& table = Tables[static_cast<size_t>(kind)];
+        std::string fileName = DatFileName(kind) + ".dat";
+        if (bytes->size() != table.FileSize()) {
+            ui_.Error("Tried to import " + fileName + " from " + path + ",but the size of the file was incorrect.");
+            continue;
+        }
+        table.Decode(*bytes);
+        // Marked loaded, so that the page switch does not load the default table over it.
+        table.SetLoaded(true);
+        table.SetFromArchive(true);
+        table.SetFileName("#" + fileName + " imported from: " + ImportArchiveName + "#");
+        summary += fileName + ", ";
+        FramePageCaption(kind);
+        advance();
+    }
+
+    if (Options.LoadGRPFromMPQ) ImportArchive = std::move(archive);
+    archive.reset();
+
+    ui_.ProgressHide();
+    if (summary.size() >= 2) summary.resize(summary.size() - 2);
+    ui_.Information("Imported the following files from " + path + ":\n" + summary);
+    ui_.RunPageSwitch();
+    return true;
+}
+
+}  // namespace ostrel

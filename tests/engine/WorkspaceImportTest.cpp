@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "archives/ArchiveNames.h"
+#include "support/Archives.h"
+#include "support/LoadedWorkspace.h"
+
+namespace ostrel {
+namespace {
+
+using test::ArchivedFile;
+using test::PatternBytes;
+
+class Import : public test::LoadedWorkspace, public testing::Test {
+protected:
+    ArchivedFile Dat(int kind, uint8_t seed) const { return {DatInternalName(kind), PatternBytes(Image(kind).size(), seed)}; }
+    ArchivedFile Tbl(int k, size_t size = 40) const { return {TblInternalName(k), PatternBytes(size, static_cast<uint8_t>(k))}; }
+    ArchivedFile Icons() const { return {IconsInternalName, PatternBytes(300, 77)}; }
+    std::string Archive(const std::string& name, const std::vector<ArchivedFile>& files) {
+        return test::WriteArchive(folder.File(name), files);
+    }
+    std::vector<ArchivedFile> AllDats() const {
+        std::vector<ArchivedFile> files;
+        for (int kind = 0; kind < DatKindCount; ++kind) files.push_back(Dat(kind, static_cast<uint8_t>(kind + 1)));
+        return files;
+    }
+    int Captions(int kind) const {
+        int count = 0;
+        for (const std::string& event : ui.events)
+            if (event.rfind("caption " + std::to_string(kind) + " ", 0) == 0) ++count;
+        return count;
+    }
+};
+
+TEST_F(Import, AnArchiveWithoutDatFilesImportsNothing) {
+    std::string path = Archive("strings.mpq", {Tbl(TblStatTxt), Icons()});
+    ws.RefillLists.fill(false);
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " does not contain any DAT files!"});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]);
+    EXPECT_FALSE(ws.IconsFromArchive);
+    EXPECT_TRUE(ws.ArchiveTbls[TblStatTxt].Empty());
+    EXPECT_EQ(ws.ImportArchiveName, "");
+    EXPECT_FALSE(ws.ImportArchive);
+    EXPECT_EQ(ws.RefillLists, (std::array<bool, DatKindCount>{}));
+    EXPECT_EQ(ui.pageSwitches, 1);
+}
+
+TEST_F(Import, ElevenDatFilesAdvanceTheBarByFourEach) {
+    std::vector<ArchivedFile> files = AllDats();
+    std::string path = Archive("dats.mpq", files);
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.progressPositions, (std::vector<int>{4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44}));
+    EXPECT_EQ(ui.events.front(), "progress Importing Progress... 0/50");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "Imported the following files from " + path + ":\n" +
+                              "orders.dat, mapdata.dat, portdata.dat, sfxdata.dat, techdata.dat, upgrades.dat, "
+                              "images.dat, sprites.dat, flingy.dat, weapons.dat, units.dat"});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Information);
+    for (int kind = 0; kind < DatKindCount; ++kind) {
+        const FileData& table = Table(kind);
+        EXPECT_EQ(table.Encode(), files[static_cast<size_t>(kind)].data) << kind;
+        EXPECT_TRUE(table.FromArchive());
+        EXPECT_EQ(table.FileName(), "#" + DatFileName(kind) + ".dat imported from: " + path + "#");
+        EXPECT_EQ(ws.PageCaptions[static_cast<size_t>(kind)], "=" + PageCaption(kind) + "=");
+    }
+    EXPECT_EQ(ws.ImportArchiveName, path);
+    EXPECT_EQ(ui.pageSwitches, 1);
+}
+
+TEST_F(Import, StringTablesThenIconsThenDatFilesFromOrdersDown) {
+    std::vector<ArchivedFile> files = {Dat(KindUnits, 1), Dat(KindOrders, 2), Icons()};
+    for (int k = TblKindCount - 1; k >= 0; --k) files.push_back(Tbl(k));
+    std::string path = Archive("mod.mpq", files);
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts().back(), "Imported the following files from " + path + ":\n" +
+                                     "stat_txt.tbl, images.tbl, portdata.tbl, sfxdata.tbl, mapdata.tbl, cmdicons.grp, "
+                                     "orders.dat, units.dat");
+    // n = 5 string tables + the icons + 11 kinds: a step of 2.
+    EXPECT_EQ(ui.progressPositions, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16}));
+    for (int k = 0; k < TblKindCount; ++k) {
+        EXPECT_TRUE(ws.TblFromArchive[k]);
+        EXPECT_EQ(ws.ArchiveTbls[k].Data, Tbl(k).data);
+        EXPECT_EQ(ws.ArchiveTbls[k].Name, "Mpq import");
+    }
+    EXPECT_TRUE(ws.IconsFromArchive);
+    EXPECT_EQ(ws.ArchiveIcons.Data, Icons().data);
+    EXPECT_TRUE(ws.Tbls[TblStatTxt].Empty()) << "the disk copies stay as they were";
+}
+
+TEST_F(Import, AFileOfTheWrongSizeIsReportedAndTheRestImported) {
+    Bytes shortWeapons(Image(KindWeapons).size() - 1, 9);
+    Table(KindWeapons).SetValue(3, 0, 42);
+    Table(KindWeapons).SetFileName("weapons-before.dat");
+    std::string path = Archive("mixed.mpq", {Dat(KindUnits, 5), {DatInternalName(KindWeapons), shortWeapons}});
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Tried to import weapons.dat from " + path + ",but the size of the file was incorrect.",
+                              "Imported the following files from " + path + ":\nunits.dat"}));
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_EQ(Table(KindWeapons).Value(3, 0), 42);
+    EXPECT_EQ(Table(KindWeapons).FileName(), "weapons-before.dat");
+    EXPECT_FALSE(Table(KindWeapons).FromArchive());
+    EXPECT_EQ(ws.PageCaptions[KindWeapons], PageCaption(KindWeapons));
+    EXPECT_EQ(ui.progressPositions, (std::vector<int>{4}));
+}
+
+TEST_F(Import, EveryDatOfTheWrongSizeLeavesAnEmptySummary) {
+    std::string path = Archive("bad.mpq", {{DatInternalName(KindUnits), Bytes(10, 1)}});
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts().back(), "Imported the following files from " + path + ":\n");
+}
+
+TEST_F(Import, ImportingTwiceFramesTheCaptionOnce) {
+    std::string path = Archive("mod.mpq", {Dat(KindTechdata, 1)});
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ws.PageCaptions[KindTechdata], "=Tech=");
+    EXPECT_EQ(Captions(KindTechdata), 1);
+}
+
+TEST_F(Import, ListsFedByImportedFilesAreMarkedForRefilling) {
+    struct Case {
+        std::vector<ArchivedFile> extra;
+        std::array<bool, DatKindCount> marked;
+    };
+    const bool T = true, F = false;
+    const std::vector<Case> cases = {
+        {{Tbl(TblStatTxt)}, {T, T, F, F, F, T, T, F, F, F, T}},
+        {{Tbl(TblImages)}, {F, F, F, F, T, F, F, F, F, F, F}},
+        {{Tbl(TblPortdata)}, {F, F, F, F, F, F, F, F, T, F, F}},
+        {{Tbl(TblSfxdata)}, {F, F, F, F, F, F, F, T, F, F, F}},
+        {{Tbl(TblMapdata)}, {F, F, F, F, F, F, F, F, F, T, F}},
+        // The icons mark only weapons, upgrades and techdata whose tables came from an archive
+        // before this import: here the techdata table of the case's first import.
+        {{Icons()}, {F, F, F, F, F, F, T, F, F, F, F}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Table(KindTechdata).SetFromArchive(true);
+        std::vector<ArchivedFile> files = cases[i].extra;
+        files.push_back(Dat(KindFlingy, 1));
+        std::string path = Archive("marks" + std::to_string(i) + ".mpq", files);
+        ws.RefillLists.fill(false);
+        EXPECT_TRUE(ws.ImportFromArchive(path));
+        EXPECT_EQ(ws.RefillLists, cases[i].marked) << "case " << i;
+    }
+}
+
+TEST_F(Import, TheArchiveIsKeptOpenOnlyWhenPreviewsMayUseIt) {
+    std::string first = Archive("first.mpq", {Dat(KindUnits, 1), {"unit\\thing.grp", Bytes{1}}});
+    std::string second = Archive("second.mpq", {Dat(KindUnits, 2)});
+    ws.Options.LoadGRPFromMPQ = true;
+    EXPECT_TRUE(ws.ImportFromArchive(first));
+    ASSERT_TRUE(ws.ImportArchive);
+    EXPECT_EQ(ws.ImportArchive->Path(), first);
+    EXPECT_EQ(ws.ImportArchive->Priority(), PriorityImport);
+    EXPECT_EQ(ws.ReadGameFile("unit\\thing.grp"), Bytes{1});
+
+    EXPECT_TRUE(ws.ImportFromArchive(second));
+    ASSERT_TRUE(ws.ImportArchive);
+    EXPECT_EQ(ws.ImportArchive->Path(), second);
+    EXPECT_FALSE(ws.ReadGameFile("unit\\thing.grp"));
+
+    ws.Options.LoadGRPFromMPQ = false;
+    EXPECT_TRUE(ws.ImportFromArchive(first));
+    EXPECT_FALSE(ws.ImportArchive);
+    EXPECT_EQ(ws.ImportArchiveName, first);
+}
+
+TEST_F(Import, AFileThatDoesNotOpenOnlyClosesTheKeptArchive) {
+    ws.Options.LoadGRPFromMPQ = true;
+    EXPECT_TRUE(ws.ImportFromArchive(Archive("kept.mpq", {Dat(KindUnits, 1)})));
+    ASSERT_TRUE(ws.ImportArchive);
+    ui.messages.clear();
+    EXPECT_FALSE(ws.ImportFromArchive(folder.Write("not.mpq", "plain text")));
+    EXPECT_FALSE(ws.ImportArchive);
+    EXPECT_EQ(ws.ImportArchiveName, "");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Import, AFileThatCannotBeReadKeepsTheCopyInUse) {
+    std::string path = Archive("broken.mpq", {Tbl(TblStatTxt, 9000), Tbl(TblImages, 9000), Dat(KindUnits, 1)});
+    test::BreakArchivedFile(path, TblInternalName(TblStatTxt));
+    {
+        MpqArchivePtr archive = MpqArchive::Open(path, PriorityTestOpen);
+        ASSERT_TRUE(archive && archive->HasFile(TblInternalName(TblStatTxt)));
+        ASSERT_FALSE(archive->ReadFile(TblInternalName(TblStatTxt)));
+    }
+    ws.RefillLists.fill(false);
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts().back(), "Imported the following files from " + path + ":\nimages.tbl, units.dat");
+    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]) << "the string table in use stays the disk copy";
+    EXPECT_TRUE(ws.ArchiveTbls[TblStatTxt].Empty());
+    EXPECT_TRUE(ws.TblFromArchive[TblImages]);
+    EXPECT_FALSE(ws.RefillLists[KindOrders]);
+}
+
+TEST_F(Import, AnArchiveMadeByAnotherToolImports) {
+    std::string path = folder.File("smpq.mpq");
+    ArchivedFile units = Dat(KindUnits, 3), statTxt = Tbl(TblStatTxt, 5000);
+    test::SmpqCreate(folder, path, {units, statTxt});
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(Table(KindUnits).Encode(), units.data);
+    EXPECT_EQ(ws.ArchiveTbls[TblStatTxt].Data, statTxt.data);
+}
+
+TEST_F(Import, ADamagedArchiveGivesMessagesNotACrash) {
+    Bytes good = ReadWholeFile(Archive("good.mpq", AllDats()));
+    for (size_t cut : {good.size() / 4, good.size() / 2, good.size() - 100}) {
+        std::string path = folder.Write("cut" + std::to_string(cut) + ".mpq", Bytes(good.begin(), good.begin() + static_cast<long>(cut)));
+        ws.ImportFromArchive(path);
+    }
+    Bytes flipped = good;
+    for (size_t i = 200; i < 4000 && i < flipped.size(); i += 7) flipped[i] ^= 0x5A;
+    ws.ImportFromArchive(folder.Write("flipped.mpq", flipped));
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace ostrel
