@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archives/ArchiveNames.h"
+#include "archives/Export.h"
+#include "support/Archives.h"
+#include "support/LoadedWorkspace.h"
+
+namespace ostrel {
+namespace {
+
+using test::PatternBytes;
+
+const std::string ConfirmText = "Are you sure you want to export the selected files into this archive?";
+
+TEST(ExportNames, TheFolderComesFromTheName) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> internal;
+    };
+    for (const Case& c : {
+             Case{"units.dat", "arr\\units.dat"},
+             Case{"/mods/x/orders.dat", "arr\\orders.dat"},
+             Case{"C:\\mods\\weapons.dat", "arr\\weapons.dat"},
+             Case{"stat_txt.tbl", "rez\\stat_txt.tbl"},
+             Case{"/any/where/images.tbl", "arr\\images.tbl"},
+             Case{"mytxt.tbl", "rez\\mytxt.tbl"},
+             Case{"cmdicons.grp", "unit\\cmdbtns\\cmdicons.grp"},
+             Case{"/x/cmdicons-custom.bin", "unit\\cmdbtns\\cmdicons.grp"},
+             Case{"UNITS.DAT", std::nullopt},  // the test counts letter case
+             Case{"readme.txt", std::nullopt},
+             Case{"/folder.dat/readme", std::nullopt},
+         })
+        EXPECT_EQ(ExportInternalName(c.name), c.internal) << c.name;
+}
+
+TEST(ExportNames, TheBoxListsSeventeenFiles) {
+    const Lines& names = ExportFileNames();
+    ASSERT_EQ(names.size(), 17u);
+    EXPECT_EQ(names.front(), "units.dat");
+    EXPECT_EQ(names[10], "orders.dat");
+    EXPECT_EQ(names[11], "stat_txt.tbl");
+    EXPECT_EQ(names.back(), "cmdicons.grp");
+}
+
+class Export : public test::LoadedWorkspace, public testing::Test {
+protected:
+    void SetUp() override {
+        // Disk copies in use, under names of their own.
+        statTxt = PatternBytes(3000, 1);
+        icons = PatternBytes(2000, 2);
+        ws.Tbls[TblStatTxt] = {folder.Write("mine/my_strings.tbl", statTxt), statTxt};
+        ws.Icons = {folder.Write("mine/icons.grp", icons), icons};
+        Table(KindUnits).SetValue(0, 8, 123456);
+        Table(KindOrders).SetValue(5, 0, 7);
+    }
+    void Choose(const Lines& names) { ASSERT_EQ(ws.ExportOKClick(names), static_cast<int>(names.size())); }
+    std::string Success(const std::string& path) const { return "Succesful export to file: " + path; }
+
+    Bytes statTxt, icons;
+};
+
+TEST_F(Export, NothingIsChosenWithoutADatFile) {
+    ws.ExportDat[KindUnits] = true;
+    EXPECT_EQ(ws.ExportOKClick({"stat_txt.tbl", "cmdicons.grp"}), 0);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "No DAT files selected for exporting. It's Ostrel, allright? Please choose at least 1 "
+                              "DAT file for export.Thank you."});
+    EXPECT_TRUE(ws.ExportDat[KindUnits]) << "the earlier choice stays";
+    EXPECT_FALSE(ws.ExportIcons);
+    EXPECT_EQ(ws.ExportOKClick({"cmdicons.grp", "orders.dat", "images.tbl"}), 3);
+    EXPECT_FALSE(ws.ExportDat[KindUnits]);
+    EXPECT_TRUE(ws.ExportDat[KindOrders]);
+    EXPECT_TRUE(ws.ExportTbl[TblImages]);
+    EXPECT_TRUE(ws.ExportIcons);
+    EXPECT_EQ(ws.ExportCount(), 3);
+}
+
+TEST_F(Export, SmpqFindsEveryFileUnderTheGamesNames) {
+    Choose({"units.dat", "orders.dat", "stat_txt.tbl", "cmdicons.grp"});
+    std::string path = folder.File("out/mod.mpq");
+    std::filesystem::create_directories(folder.File("out"));
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Success(path)});
+    EXPECT_EQ(test::SmpqList(path), (std::vector<std::string>{"arr\\orders.dat", "arr\\units.dat", "rez\\stat_txt.tbl",
+                                                              "unit\\cmdbtns\\cmdicons.grp"}));
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), Table(KindUnits).Encode());
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\orders.dat"), Table(KindOrders).Encode());
+    EXPECT_EQ(test::SmpqExtract(path, "rez\\stat_txt.tbl"), statTxt);
+    EXPECT_EQ(test::SmpqExtract(path, "unit\\cmdbtns\\cmdicons.grp"), icons);
+    EXPECT_EQ(ui.events.front(), "progress Exporting Progress... 0/50");
+    EXPECT_EQ(ui.progressPositions, (std::vector<int>{12, 24, 36, 48}));
+}
+
+TEST_F(Export, CopiesTakenFromAnArchiveAreWrittenFromMemory) {
+    Bytes imported = PatternBytes(500, 9);
+    ws.ArchiveTbls[TblImages].LoadBuffer(imported);
+    ws.TblFromArchive[TblImages] = true;
+    ws.ArchiveIcons.LoadBuffer(Bytes{1, 2, 3});
+    ws.IconsFromArchive = true;
+    Choose({"weapons.dat", "images.tbl", "cmdicons.grp"});
+    std::string path = folder.File("mod.mpq");
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\images.tbl"), imported);
+    EXPECT_EQ(test::SmpqExtract(path, "unit\\cmdbtns\\cmdicons.grp"), (Bytes{1, 2, 3}));
+}
+
+TEST_F(Export, ANewFileGetsTheExtensionOfItsKind) {
+    struct Case {
+        const char* chosen;
+        bool exe;
+        const char* written;
+    };
+    for (const Case& c : {Case{"plain", false, "plain.mpq"}, Case{"caps.MPQ", false, "caps.mpq"},
+                          Case{"other.zip", false, "other.mpq"}, Case{"right.mpq", false, "right.mpq"},
+                          Case{"patch.exe", true, "patch.tempmpq"}, Case{"patch2", true, "patch2.tempmpq"}}) {
+        ws.ExportAsExe = c.exe;
+        Choose({"techdata.dat"});
+        ui.messages.clear();
+        EXPECT_EQ(ws.ExportSaveDialogCanClose(folder.File(c.chosen)), folder.File(c.written)) << c.chosen;
+        EXPECT_TRUE(IsMpqArchive(folder.File(c.written))) << c.chosen;
+        EXPECT_EQ(ui.Texts(), c.exe ? std::vector<std::string>{} : std::vector<std::string>{Success(folder.File(c.written))});
+    }
+}
+
+TEST_F(Export, AnExistingArchiveIsExtendedOnlyAfterYes) {
+    std::string path = test::WriteArchive(folder.File("mod.mpq"), {{"arr\\units.dat", Bytes(10, 1)}, {"keep.txt", Bytes{5}}});
+    Bytes before = ReadWholeFile(path);
+    Choose({"units.dat", "flingy.dat"});
+
+    ui.answers = {ButtonNo};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), "");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{ConfirmText});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Confirmation);
+    EXPECT_EQ(ReadWholeFile(path), before);
+
+    ui.messages.clear();
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{ConfirmText, Success(path)}));
+    EXPECT_EQ(test::SmpqList(path), (std::vector<std::string>{"arr\\flingy.dat", "arr\\units.dat", "keep.txt"}));
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), Table(KindUnits).Encode()) << "replaced";
+}
+
+TEST_F(Export, AFileThatIsNoArchiveIsRefusedAndAnEmptyOneTaken) {
+    Choose({"units.dat"});
+    std::string text = folder.Write("notes.mpq", "my notes");
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(text), "");
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Unsupported file type. Please choose an MPQ file."});
+    EXPECT_EQ(ReadWholeFile(text), (Bytes{'m', 'y', ' ', 'n', 'o', 't', 'e', 's'}));
+
+    ui.messages.clear();
+    std::string empty = folder.Write("empty.dat", "");
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(empty), empty) << "an empty file keeps its name";
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Success(empty)});
+    EXPECT_EQ(test::SmpqList(empty), std::vector<std::string>{"arr\\units.dat"});
+}
+
+TEST_F(Export, AFileThatCannotGoInIsReportedAndNothingIsWritten) {
+    ws.Tbls[TblSfxdata] = {folder.File("gone/sfxdata.tbl"), Bytes{1}};
+    Choose({"units.dat", "sfxdata.tbl"});
+
+    std::string fresh = folder.File("fresh.mpq");
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(fresh), "");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    const std::string& text = ui.messages[0].text;
+    EXPECT_NE(text.find("sfxdata.tbl"), std::string::npos) << text;
+    EXPECT_NE(text.find(fresh), std::string::npos) << text;
+    EXPECT_EQ(text.find("Succesful"), std::string::npos);
+    EXPECT_FALSE(FileExists(fresh));
+    EXPECT_EQ(ui.events.back(), "progress hide");
+
+    ui.messages.clear();
+    std::string existing = test::WriteArchive(folder.File("existing.mpq"), {{"arr\\units.dat", Bytes(3, 3)}});
+    Bytes before = ReadWholeFile(existing);
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(existing), "");
+    EXPECT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ReadWholeFile(existing), before) << "the archive stays as it was";
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(Export, TheArchiveKeptFromTheImportIsClosedAndOpenedAgain) {
+    ws.Options.LoadGRPFromMPQ = true;
+    std::string path = test::WriteArchive(folder.File("mod.mpq"), {{DatInternalName(KindUnits), Image(KindUnits, 4)}});
+    ASSERT_TRUE(ws.ImportFromArchive(path));
+    ASSERT_TRUE(ws.ImportArchive);
+    Table(KindUnits).SetValue(1, 8, 999);
+    Choose({"units.dat"});
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    ASSERT_TRUE(ws.ImportArchive);
+    EXPECT_EQ(ws.ImportArchive->Path(), path);
+    EXPECT_EQ(ws.ImportArchive->ReadFile(DatInternalName(KindUnits)), Table(KindUnits).Encode());
+
+    // Also when nothing is written.
+    ui.answers = {ButtonNo};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), "");
+    EXPECT_TRUE(ws.ImportArchive);
+}
+
+// ---- executables ----
+
+class ExportExe : public Export {
+protected:
+    bool RunPatchSetup(const PatchPaths& paths) {
+        setups.push_back(paths);
+        return PatchSetupOK(paths, {}, ui);
+    }
+    std::vector<PatchPaths> setups;
+};
+
+TEST_F(ExportExe, ATemporaryArchiveBecomesThePatch) {
+    ws.ExportAsExe = true;
+    Choose({"units.dat", "stat_txt.tbl"});
+    std::string chosen = folder.File("mymod.exe");
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(chosen), folder.File("mymod.tempmpq"));
+    Bytes archive = ReadWholeFile(folder.File("mymod.tempmpq"));
+    ws.FinishExeExport(chosen, [this](const PatchPaths& paths) { return RunPatchSetup(paths); });
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].Executable, chosen);
+    EXPECT_EQ(setups[0].Archive, folder.File("mymod.tempmpq"));
+    EXPECT_FALSE(FileExists(folder.File("mymod.tempmpq")));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{Success(chosen)});
+    std::optional<uint64_t> offset = FindArchiveInFile(chosen);
+    ASSERT_TRUE(offset);
+    Bytes patch = ReadWholeFile(chosen);
+    EXPECT_EQ(Bytes(patch.begin() + static_cast<long>(*offset), patch.end()), archive);
+}
+
+TEST_F(ExportExe, AnExistingPatchIsWrittenDirectlyWithoutThePatchSetup) {
+    ws.ExportAsExe = true;
+    Choose({"units.dat"});
+    std::string exe = folder.File("old.exe");
+    std::string archive = test::WriteArchive(folder.File("old.mpq"), {{"keep.txt", Bytes{1}}});
+    WritePatch(exe, archive, {});
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(exe), exe);
+    ws.FinishExeExport(exe, [this](const PatchPaths& paths) { return RunPatchSetup(paths); });
+    EXPECT_TRUE(setups.empty());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{ConfirmText});
+    MpqArchivePtr inside = MpqArchive::Open(exe, PriorityTestOpen);
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(inside->ReadFile("arr\\units.dat"), Table(KindUnits).Encode());
+    EXPECT_EQ(inside->ReadFile("keep.txt"), Bytes{1});
+    Bytes patch = ReadWholeFile(exe);
+    Bytes stub(PatchStubImage().begin(), PatchStubImage().end());
+    EXPECT_TRUE(std::equal(stub.begin() + 28, stub.end(), patch.begin() + 28)) << "the program in front stays";
+}
+
+TEST_F(ExportExe, ClosingThePatchSetupWithoutOkWritesNothing) {
+    ws.ExportAsExe = true;
+    Choose({"units.dat"});
+    std::string chosen = folder.File("mod.exe");
+    ws.ExportSaveDialogCanClose(chosen);
+    ws.FinishExeExport(chosen, [](const PatchPaths&) { return false; });
+    EXPECT_FALSE(FileExists(folder.File("mod.tempmpq")));
+    EXPECT_FALSE(FileExists(chosen));
+    EXPECT_TRUE(ui.Texts().empty());
+}
+
+}  // namespace
+}  // namespace ostrel
