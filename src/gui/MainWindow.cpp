@@ -67,6 +67,8 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
     workspace_->FormCreate(*this);
+    ApplyWindowGeometry();
+    RefreshHistoryMenu();
     return !EndRequested();
 }
 
@@ -245,6 +247,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    StoreWindowGeometry();
     workspace_->FormClose();
     event->accept();
 }

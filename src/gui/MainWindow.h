@@ -114,6 +114,23 @@ public:
     // A menu item by its object name (OpenFile, Copy1, SortbyData, AboutOstrel, ...); nullptr when none.
     QAction* MenuItem(const QString& name) const;
 
+    // ---- history and bookmarks (MainWindowHistory.cpp, MainWindowBookmarks.cpp) ----
+    // Rebuilds the History submenu from the workspace's history (the placeholder when it is empty).
+    void RefreshHistoryMenu();
+    void LoadHistoryItemExecute(size_t index);
+    // Empties the history (the options dialog's "Clear History").
+    void ClearHistoryExecute();
+    // Rebuilds the editor submenus of the Bookmarks menu and the bookmark images of the trees.
+    void RefreshBookmarks();
+    // The editor submenu of a kind in the Bookmarks menu; nullptr when the kind has no bookmarks.
+    QMenu* BookmarkSubmenu(int kind) const;
+    void BookmarkEntryExecute();
+    void BookmarkEraseExecute();
+    void ClearBookmarksExecute();
+    void ClearAllBookmarksExecute();
+    // Shows the entry a bookmark caption names in the editor of `kind`.
+    void BookmarkClickExecute(int kind, const std::string& caption);
+
     // ---- auxiliary windows ----
     void ShowAbout();
     void ShowCredits();
@@ -169,6 +186,15 @@ private:
     void EditMenuClick();
     void PopupMenuPopup();
     void ConnectCommands();
+
+    // History, bookmarks and the window's size (MainWindowHistory.cpp, MainWindowBookmarks.cpp,
+    // MainWindowGeometry.cpp).
+    void ConnectHistory();
+    void ConnectBookmarks();
+    void QuickBookmarksPopup();
+    // The size and state the configuration gave, and back before it is written.
+    void ApplyWindowGeometry();
+    void StoreWindowGeometry();
 
     void FormShow();
     void BuildLayout();

@@ -9,14 +9,13 @@ void MainWindow::LoadFAQ() {}
 
 void MainWindow::ReadLabels() {}
 
-void MainWindow::ReadBookmarks() {}
-
-void MainWindow::FileMenuClick() {}
-
 void MainWindow::EditMenuClick() {}
 
 void MainWindow::PopupMenuPopup() {}
 
-void MainWindow::ConnectCommands() {}
+void MainWindow::ConnectCommands() {
+    ConnectHistory();
+    ConnectBookmarks();
+}
 
 }  // namespace ostrel

@@ -220,6 +220,9 @@ public:
     void ClearBookmarksExecute();
     // Asks first; returns whether the bookmarks were cleared.
     bool ClearAllBookmarksExecute();
+    // Gives every node of a kind's entry tree the image its bookmark state asks for (1 bookmarked,
+    // 0 not). The bookmark commands and ReadBookmarks do this for the kinds they change.
+    void MarkBookmarkImages(int kind);
 
     // ---- the game and its archives (WorkspaceGame.cpp) ----
     // The search for the game at the end of ReadConfig: `configuredDir` (the "SC" setting) when it

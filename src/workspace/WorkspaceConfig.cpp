@@ -84,6 +84,7 @@ std::string Workspace::ConfigFilePath() const {
 
 void Workspace::ReadConfig() {
     std::string path = ConfigFileToRead(ConfigFilePath(), ProgramDir);
+    std::string configuredGameDir;
     if (!FileExists(path)) {
         ui_.Information(
             "The \"Ostrel.ini\" config file was not found. Ostrel will use the default options and generate a "
@@ -104,15 +105,10 @@ void Workspace::ReadConfig() {
         LastFolder = LocalConfigPath(ini.ReadString(LastOpenedSection, "Folder", ""));
         Window.State = ini.ReadInteger(OptionsSection, "Window", 0) == 1 ? WindowState::Maximized : WindowState::Normal;
         for (int kind : SortedKinds) SortMode[static_cast<size_t>(kind)] = ReadSortMode(ini, kind);
-
-        std::string gameDir = LocalConfigPath(ini.ReadString(FilesSection, "SC", ""));
-        if (!gameDir.empty() && DirectoryExists(gameDir)) {
-            GameDir = gameDir;
-            GameFound = true;
-        }
+        configuredGameDir = LocalConfigPath(ini.ReadString(FilesSection, "SC", ""));
     }
-    // GAME SEARCH: the search for the game and the opening of its base archives run here, once the
-    // archives layer provides them.
+    // The configured folder when it exists, else the registry, else the person; then the base archives.
+    FindGame(configuredGameDir);
 }
 
 void Workspace::ReadConfigOptions() {
@@ -153,9 +149,9 @@ void Workspace::ReadConfigOptions() {
         loadConfigured(Tbls[static_cast<size_t>(k)], ini.ReadString(FilesSection, name, ""), "Default/" + name + ".tbl");
     }
 
-    GrpArchiveName = ini.ReadString(FilesSection, "GRPMPQ", "");
-    // GRAPHICS ARCHIVE: GrpArchiveName is opened here at priority 100, once the archives layer
-    // provides it; a path that does not exist or does not open is ignored and kept.
+    // A path that does not exist or does not open is ignored, and kept for the next run.
+    GrpArchiveName = LocalConfigPath(ini.ReadString(FilesSection, "GRPMPQ", ""));
+    OpenGrpArchive();
 
     Lines links;
     if (ini.SectionExists(LinksSection)) {
@@ -177,6 +173,7 @@ void Workspace::ReadBookmarks() {
             // A caption without an entry id (a hand-edited file) points nowhere and is skipped.
             EntryBookmarks.Add(kind, caption);
         }
+        MarkBookmarkImages(kind);
     }
 }
 

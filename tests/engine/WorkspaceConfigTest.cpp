@@ -4,6 +4,7 @@
 
 #include "config/ConfigPaths.h"
 #include "config/IniFile.h"
+#include "support/Archives.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -16,6 +17,11 @@ namespace {
 constexpr const char* MissingMessage =
     "The \"Ostrel.ini\" config file was not found. Ostrel will use the default options and generate a config "
     "file on exit.";
+constexpr const char* GameQuestion =
+    "Ostrel could not find information about an installation of Starcraft in the config file and the registry. "
+    "Would you like to find the StarCraft directory yourself?";
+constexpr const char* NoGameMessage =
+    "Ostrel could not find an installation of Starcraft on this computer.GRP previews will be disabled.";
 
 // A program folder with the default string tables and icons, and a user folder and Wine prefix of
 // its own, so nothing outside the test is read or written.
@@ -28,6 +34,8 @@ protected:
     }
 
     std::string IniPath() const { return folder.File("Ostrel.ini"); }
+    // A game folder that exists, as the "SC" line of section "Files".
+    std::string GameLine() const { return "SC=" + folder.MakeDir("StarCraft") + "\n"; }
     void WriteIni(const std::string& text) const { folder.Write("Ostrel.ini", text); }
     IniFile Written() const { return IniFile::Load(IniPath()); }
 
@@ -55,9 +63,10 @@ protected:
 TEST_F(Config, AMissingFileSaysSoAndEveryValueTakesItsDefault) {
     ws.ReadConfig();
     ws.ReadConfigOptions();
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages[0].text, MissingMessage);
+    // The game search follows, without a game folder to start from.
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{MissingMessage, GameQuestion, NoGameMessage}));
     EXPECT_EQ(ui.messages[0].type, MessageType::Information);
+    EXPECT_FALSE(ws.GameFound);
     EXPECT_TRUE(ws.FileHistory.Empty());
     EXPECT_EQ(ws.Window.Width, 800);
     EXPECT_EQ(ws.Window.Height, 580);
@@ -242,6 +251,7 @@ TEST_F(Config, WithoutTheGamePreviewsFromItAreSwitchedOffAndWrittenSo) {
     Close(*run);
     EXPECT_EQ(Written().Value("Options", "CirclePreview"), "0");
     EXPECT_EQ(Written().Value("Options", "ShowUnitSizePreview"), "1");
+    EXPECT_EQ(Written().Value("Files", "SC"), "") << "written also when empty";
 
     WriteIni("[Options]\nShowUnitSizePreview=0\n");
     test::ScriptedUi nextUi;
@@ -251,7 +261,7 @@ TEST_F(Config, WithoutTheGamePreviewsFromItAreSwitchedOffAndWrittenSo) {
 
 TEST_F(Config, AConfiguredFileThatIsGoneFallsBackToTheDefaultWithAMessage) {
     folder.Write("mods/icons.grp", "mod icons");
-    WriteIni("[Files]\nIcons=mods\\icons.grp\nstat_txt=gone\\stat_txt.tbl\nimages=\n");
+    WriteIni("[Files]\nIcons=mods\\icons.grp\nstat_txt=gone\\stat_txt.tbl\nimages=\n" + GameLine());
     ws.ReadConfig();
     ws.ReadConfigOptions();
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"gone\\stat_txt.tbl was not found. Ostrel will try to use the "
@@ -265,7 +275,7 @@ TEST_F(Config, AConfiguredFileThatIsGoneFallsBackToTheDefaultWithAMessage) {
 
 TEST_F(Config, AMissingDefaultFileIsReportedByTheLoader) {
     std::filesystem::remove(folder.File("Default/cmdicons.grp"));
-    WriteIni("[Files]\n");
+    WriteIni("[Files]\n" + GameLine());
     ws.ReadConfig();
     ws.ReadConfigOptions();
     std::string path = folder.File("Default/cmdicons.grp");
@@ -292,6 +302,24 @@ TEST_F(Config, StringTablesAreWrittenRelativeOnlyWhenTheyAreTheDefaults) {
     std::string icons = *Written().Value("Files", "Icons");
     EXPECT_EQ(icons.substr(0, 3), "../");
     EXPECT_EQ(std::filesystem::weakly_canonical(folder.Path() + icons), "/elsewhere/cmdicons.grp");
+}
+
+TEST_F(Config, TheGraphicsArchiveOpensAtItsPriorityAndAMissingOneIsKeptSilently) {
+    folder.MakeDir("mods");
+    std::string archive = test::WriteArchive(folder.File("mods/graphics.mpq"), {{"unit\\x.grp", Bytes{1, 2, 3}}});
+    WriteIni("[Files]\n" + GameLine() + "GRPMPQ=" + archive + "\n");
+    auto run = Start(ui);
+    ASSERT_NE(run->GrpArchive, nullptr);
+    EXPECT_EQ(run->GrpArchive->Priority(), 100);
+    EXPECT_EQ(run->ReadGameFile("unit\\x.grp"), (Bytes{1, 2, 3}));
+
+    std::filesystem::remove(archive);
+    test::ScriptedUi nextUi;
+    auto next = Start(nextUi);
+    EXPECT_EQ(next->GrpArchive, nullptr);
+    EXPECT_TRUE(nextUi.messages.empty());
+    Close(*next);
+    EXPECT_EQ(Written().Value("Files", "GRPMPQ"), archive);
 }
 
 TEST_F(Config, ABookmarkXEndsItsSectionAndCaptionsWithoutAnIdAreSkipped) {
@@ -374,7 +402,7 @@ TEST_F(Config, AnUnwritableProgramFolderUsesTheUserConfigurationFolder) {
     test::ScriptedUi nextUi;
     Workspace next(nextUi, folder.File("read-only-install/"));
     next.ReadConfig();
-    EXPECT_TRUE(nextUi.messages.empty());
+    EXPECT_EQ(nextUi.Texts().front(), GameQuestion) << "the file was found";
     EXPECT_EQ(next.FileHistory.Items(), std::vector<std::string>{"/a.dat"});
 }
 

@@ -12,6 +12,9 @@ class StartupFolder : public ProgramFolderFixture {
 public:
     StartupFolder();
 
+    // Section "Files" naming the folder's game folder, for tests that write an Ostrel.ini of their own.
+    std::string GameLine() const;
+
     // The size of a kind's DAT file by its format.
     static uint32_t DatSize(int kind);
 };
