@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <system_error>
 
+#include "archives/GameInstall.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
+#include "util/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -34,21 +35,12 @@ bool HasDriveLetter(const std::string& path) {
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
-// "C:\Games\StarCraft" as the Wine prefix sees it; nullopt when the prefix has no such drive.
-std::optional<std::string> WineDrivePath(const std::string& path) {
+// The Wine prefix a Windows copy of Ostrel runs in here.
+std::string WinePrefix() {
     std::string prefix = Env("WINEPREFIX");
-    if (prefix.empty()) {
-        std::string home = Env("HOME");
-        if (home.empty()) return std::nullopt;
-        prefix = home + "/.wine";
-    }
-    char letter = static_cast<char>(path[0] | 0x20);
-    std::error_code ec;
-    fs::path drive = fs::canonical(fs::path(prefix) / "dosdevices" / (std::string(1, letter) + ":"), ec);
-    if (ec) return std::nullopt;
-    std::string rest = NormalizeSeparators(path.substr(2));
-    while (!rest.empty() && rest.front() == '/') rest.erase(0, 1);
-    return rest.empty() ? drive.string() : (drive / rest).string();
+    if (!prefix.empty()) return prefix;
+    std::string home = Env("HOME");
+    return home.empty() ? "" : home + "/.wine";
 }
 #endif
 
@@ -92,7 +84,12 @@ std::string ConfigFileToRead(const std::string& configFile, const std::string& p
 std::string LocalConfigPath(const std::string& value, const std::string& baseDir) {
     if (value.empty()) return value;
 #ifndef _WIN32
-    if (HasDriveLetter(value)) return WineDrivePath(value).value_or(value);
+    if (HasDriveLetter(value)) {
+        // A drive the prefix does not have stays as written: it names nothing here.
+        std::string prefix = WinePrefix();
+        std::string drive = WithSeparator(prefix) + "dosdevices/" + ToLower(value.substr(0, 2));
+        return !prefix.empty() && DirectoryExists(drive) ? WineToLocalPath(prefix, value) : value;
+    }
 #endif
     std::string path = NormalizeSeparators(value);
     if (!baseDir.empty() && IsRelative(fs::path(path))) return WithSeparator(baseDir) + path;

@@ -53,8 +53,7 @@ TEST(LocalConfigPath, ReadsPathsWrittenOnWindows) {
     std::filesystem::create_directories(wine.File("dosdevices"));
     std::filesystem::create_directory_symlink("../drive_c", wine.File("dosdevices/c:"));
     ScopedEnv prefix("WINEPREFIX", wine.Path());
-    std::string driveC = std::filesystem::canonical(wine.File("drive_c")).string();
-
+    std::string driveC = wine.Path() + "dosdevices/c:";
     struct Case {
         const char* value;
         const char* base;
@@ -66,8 +65,9 @@ TEST(LocalConfigPath, ReadsPathsWrittenOnWindows) {
         {"Default\\stat_txt.tbl", "", "Default/stat_txt.tbl"},
         {"/home/u/mod/units.dat", "/opt/ostrel/", "/home/u/mod/units.dat"},
         {"C:\\Games\\StarCraft", "", driveC + "/Games/StarCraft"},
-        {"c:/Games/StarCraft/", "/opt/ostrel/", driveC + "/Games/StarCraft/"},
-        {"C:\\", "", driveC},
+        {"c:/Games/StarCraft/", "/opt/ostrel/", driveC + "/Games/StarCraft"},
+        {"C:\\", "", driveC + "/"},
+        {"C:\\GAMES\\starcraft", "", driveC + "/Games/StarCraft"},
         // A drive the prefix does not have stays as written: it names nothing here.
         {"Q:\\mods\\units.dat", "/opt/ostrel/", "Q:\\mods\\units.dat"},
     };

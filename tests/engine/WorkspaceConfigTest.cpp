@@ -356,7 +356,7 @@ TEST_F(Config, AFileWrittenByAWindowsCopyIsReadAsMeant) {
     std::filesystem::create_directories(outside.File("wine/drive_c/mods"));
     std::filesystem::create_directories(outside.File("wine/dosdevices"));
     std::filesystem::create_directory_symlink("../drive_c", outside.File("wine/dosdevices/c:"));
-    std::string driveC = std::filesystem::canonical(outside.File("wine/drive_c")).string();
+    std::string driveC = outside.File("wine/dosdevices/c:");
     folder.Write("Custom/Labels.tbl", "custom stat_txt");
     WriteIni(
         "\xEF\xBB\xBF[Recently Used]\r\nHistory Items=2\r\nFile1=C:\\mods\\units.dat\r\nFile2=C:\\mods\r\n"
