@@ -20,7 +20,7 @@ std::string Workspace::ProgramFile(const std::string& relative) const {
 }
 
 std::string Workspace::DefaultDatPath(int kind) const {
-    return ProgramPath("Default/" + DatFileName(kind) + ".dat");
+    return ProgramFile("Default/" + DatFileName(kind) + ".dat");
 }
 
 void Workspace::SetPageCaption(int kind, const std::string& caption) {
