@@ -21,4 +21,7 @@ std::string NotAnIntegerMessage(std::string_view text);
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 
+// Appends one Unicode code point in UTF-8.
+void AppendUtf8(std::string& out, uint32_t code);
+
 }  // namespace ostrel

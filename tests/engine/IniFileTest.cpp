@@ -49,13 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(IniFile, ReadsAUtf16FileWithItsByteOrderMark) {
-    std::u16string wide = u"[A]\r\nk=\u00e9t\u00e9\r\n";
+    std::u16string wide = u"[A]\r\nk=\u00e9t\u00e9 \u20ac\U0001F600\r\n";
     std::string bytes = "\xFF\xFE";
     for (char16_t c : wide) {
         bytes += static_cast<char>(c & 0xFF);
         bytes += static_cast<char>(c >> 8);
     }
-    EXPECT_EQ(IniFile::Parse(bytes).Value("A", "k"), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(IniFile::Parse(bytes).Value("A", "k"), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
 TEST(IniFile, TypedReadsFallBackOnMissingOrBadValues) {
