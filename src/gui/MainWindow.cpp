@@ -45,8 +45,8 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
     setObjectName("Form1");
     const QString title = QString::fromStdString("Ostrel v" + workspace_->Version);
     setWindowTitle(title);
-    QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationName(title);
+    // The application's title follows the caption.
+    QApplication::setApplicationDisplayName(title);
     QFont font({"Tahoma", "DejaVu Sans", "Sans Serif"}, 8);
     setFont(font);
     setMinimumSize(300, 200);
@@ -67,8 +67,6 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
     workspace_->FormCreate(*this);
-    ApplyWindowGeometry();
-    RefreshHistoryMenu();
     return !EndRequested();
 }
 
@@ -247,7 +245,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    StoreWindowGeometry();
     workspace_->FormClose();
     event->accept();
 }

@@ -86,6 +86,10 @@ bool Workspace::FormCloseQuery() {
 void Workspace::FormClose() {
     SaveConfig();
     SaveConfigOptions();
+    if (GameFound)
+        for (MpqArchivePtr& archive : BaseArchives) archive.reset();
+    ImportArchive.reset();
+    GrpArchive.reset();
 }
 
 }  // namespace ostrel

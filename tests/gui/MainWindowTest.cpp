@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,7 @@ protected:
 TEST_F(Window, StartsWithTheUnitsTreeAndItsFileInTheStatusBar) {
     StartAndShow();
     EXPECT_EQ(window->windowTitle(), "Ostrel v1.5d");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Ostrel v1.5d");
     EXPECT_EQ(ws().CurrentKind, KindUnits);
     EXPECT_EQ(window->Editors->currentIndex(), KindUnits);
     auto* stack = window->findChild<QStackedWidget*>("EntryTrees");
