@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "gui/AuxiliaryWindows.h"
+#include "gui/EditorBinding.h"
 
 namespace ostrel {
 
@@ -54,6 +55,7 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
     BuildLayout();
     BuildMenus();
     CreateEntryTrees();
+    pages_ = new EditorBinding(*this);
     ConnectCommands();
     aboutBox_ = new AboutBox(this, workspace_->Version);
     creditsBox_ = new CreditsBox(this);

@@ -30,6 +30,7 @@ namespace ostrel {
 class AboutBox;
 class CreditsBox;
 class DoodadInfoBox;
+class EditorBinding;
 class ProgressForm;
 
 // The main window: the entry trees on the left, the editor pages on the right, the menus, and the
@@ -69,6 +70,8 @@ public:
     void ShowPageHandler(int kind, int unitPage);
     // Set while the page switch runs a page's Show handler: string-table lists refill only then.
     bool PageSwitching = false;
+    // The controls of the editor pages and their binding. (EditorBinding.cpp)
+    EditorBinding& Pages() { return *pages_; }
 
     // ---- entry trees ----
     QTreeWidget* EntryTree(int kind) const;
@@ -226,6 +229,7 @@ private:
     AboutBox* aboutBox_ = nullptr;
     CreditsBox* creditsBox_ = nullptr;
     DoodadInfoBox* doodadInfoBox_ = nullptr;
+    EditorBinding* pages_ = nullptr;
 };
 
 }  // namespace ostrel

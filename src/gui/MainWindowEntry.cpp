@@ -2,12 +2,14 @@
 // references; the page switch and ListChange already call them where they belong.
 #include "gui/MainWindow.h"
 
+#include "gui/EditorBinding.h"
+
 namespace ostrel {
 
-void MainWindow::ShowEntry(int /*id*/, int /*page*/) {}
+void MainWindow::ShowEntry(int id, int page) { pages_->ShowEntry(id, page); }
 
 void MainWindow::FillUsedBy(int /*kind*/, int /*id*/) {}
 
-void MainWindow::ShowPageHandler(int /*kind*/, int /*unitPage*/) {}
+void MainWindow::ShowPageHandler(int kind, int unitPage) { pages_->ShowPage(kind, unitPage); }
 
 }  // namespace ostrel

@@ -1,0 +1,248 @@
+#include "gui/PageBuilder.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "gui/PageColumns.h"
+#include "gui/QtText.h"
+#include "gui/UpDownButtons.h"
+
+namespace ostrel {
+
+namespace {
+
+// Sizes in characters of the page's font, so the pages follow the font.
+constexpr const char* NumberWidthSample = "00000";
+constexpr const char* CompanionWidthSample = "Gauss Rifl";
+constexpr const char* ListWidthSample = "Terran Infantry";
+constexpr int ListArrowRoom = 20;
+// The drop-down of a narrow list opens at least this wide, so long names stay readable.
+constexpr int ListPopupWidth = 260;
+constexpr int IconSize = 34;
+// Edit boxes, lists and buttons are this much taller than a line of text: pages hold many lines.
+constexpr int LinePadding = 6;
+
+int TextWidth(const QWidget* widget, const QString& text) { return widget->fontMetrics().horizontalAdvance(text); }
+
+void Name(QWidget* widget, const ControlRow& row, ControlIndex& index) {
+    widget->setObjectName(ToQt(row.Name));
+    widget->setProperty("tag", row.Tag);
+    index[row.Name] = widget;
+}
+
+QLabel* Caption(QWidget* parent, const std::string& text, const std::string& name) {
+    auto* label = new QLabel(ToQt(text), parent);
+    label->setObjectName(ToQt(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget* MakeEdit(QWidget* parent, const ControlRow& row) {
+    auto* edit = new QLineEdit(parent);
+    edit->setFixedWidth(TextWidth(edit, NumberWidthSample) + 4);
+    if (row.MaxLength > 0) edit->setMaxLength(row.MaxLength);
+    if (row.Disabled) {
+        edit->setEnabled(false);
+    } else {
+        ApplyBoundColours(edit);
+    }
+    return edit;
+}
+
+QWidget* MakeList(QWidget* parent, const ControlRow& row) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(false);
+    // Companion lists stand behind an edit box and a jump button, so they take less room.
+    list->setFixedWidth(TextWidth(list, row.Tag == -1 ? CompanionWidthSample : ListWidthSample) + ListArrowRoom);
+    list->setMaxVisibleItems(20);
+    list->view()->setMinimumWidth(ListPopupWidth);
+    ApplyBoundColours(list);
+    return list;
+}
+
+QWidget* MakeButton(QWidget* parent, const ControlRow& row) {
+    auto* button = new QPushButton(ToQt(row.Label), parent);
+    button->setFixedWidth(TextWidth(button, ToQt(row.Label)) + 6);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QWidget* MakePreview(QWidget* parent, int width, int height) {
+    // Drawn by the previews; black until they draw.
+    auto* preview = new QLabel(parent);
+    preview->setFixedSize(width, height);
+    preview->setAutoFillBackground(true);
+    QPalette colours = preview->palette();
+    colours.setColor(QPalette::Window, Qt::black);
+    preview->setPalette(colours);
+    preview->setFrameShape(QFrame::Box);
+    return preview;
+}
+
+QWidget* MakeControl(QWidget* parent, const ControlRow& row, ControlIndex& index) {
+    QWidget* widget = nullptr;
+    switch (row.Kind) {
+        case ControlKind::Edit: widget = MakeEdit(parent, row); break;
+        case ControlKind::Check: widget = new QCheckBox(ToQt(row.Label), parent); break;
+        case ControlKind::List: widget = MakeList(parent, row); break;
+        case ControlKind::Button: widget = MakeButton(parent, row); break;
+        case ControlKind::UpDown: {
+            auto* upDown = new UpDownButtons(parent);
+            upDown->SetRange(row.Minimum, row.Maximum);
+            widget = upDown;
+            break;
+        }
+        case ControlKind::Preview: widget = MakePreview(parent, IconSize + 2, IconSize); break;
+    }
+    if (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List || row.Kind == ControlKind::Button)
+        widget->setFixedHeight(widget->fontMetrics().height() + LinePadding);
+    Name(widget, row, index);
+    return widget;
+}
+
+// How many check boxes follow row `first` without a break (the run a check grid lays out).
+size_t CheckRunLength(const std::vector<ControlRow>& rows, size_t first) {
+    size_t end = first;
+    while (end < rows.size() && rows[end].Kind == ControlKind::Check && !rows[end].SameLine) ++end;
+    return end - first;
+}
+
+// A caption this long would push its whole column right; it keeps its own width instead.
+constexpr size_t LongCaption = 20;
+
+bool AlignsCaption(const ControlRow& row) {
+    return !row.SameLine && (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List) &&
+           row.Label.size() <= LongCaption;
+}
+
+int LabelWidth(const QWidget* box, const ControlGroup& group) {
+    int width = 0;
+    for (const ControlRow& row : group.Rows)
+        if (AlignsCaption(row)) width = std::max(width, TextWidth(box, ToQt(row.Label)));
+    return width;
+}
+
+// One line per row, with the rows marked SameLine behind it; the captions in front of the lines
+// share one width so that their controls stand in a column. A run of check boxes fills a grid of
+// group.Columns columns, top to bottom.
+void FillGroup(QGroupBox* box, const ControlGroup& group, ControlIndex& index) {
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(3, 2, 3, 3);
+    lines->setSpacing(2);
+    const int labelWidth = LabelWidth(box, group);
+
+    QHBoxLayout* line = nullptr;
+    const auto& rows = group.Rows;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const ControlRow& row = rows[i];
+        if (!row.SameLine && row.Kind == ControlKind::Check && group.Columns > 1) {
+            size_t run = CheckRunLength(rows, i);
+            size_t perColumn = (run + static_cast<size_t>(group.Columns) - 1) / static_cast<size_t>(group.Columns);
+            auto* grid = new QGridLayout;
+            grid->setHorizontalSpacing(6);
+            grid->setVerticalSpacing(1);
+            for (size_t k = 0; k < run; ++k)
+                grid->addWidget(MakeControl(box, rows[i + k], index), static_cast<int>(k % perColumn),
+                                static_cast<int>(k / perColumn));
+            grid->setColumnStretch(group.Columns, 1);
+            lines->addLayout(grid);
+            line = nullptr;
+            i += run - 1;
+            continue;
+        }
+        if (!row.SameLine || !line) {
+            line = new QHBoxLayout;
+            line->setSpacing(2);
+            lines->addLayout(line);
+            if (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List) {
+                QLabel* label = Caption(box, row.Label, "Label" + row.Name);
+                if (AlignsCaption(row)) label->setFixedWidth(labelWidth);
+                line->addWidget(label);
+            }
+        } else if (!row.Label.empty() && (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List)) {
+            line->addSpacing(4);
+            line->addWidget(Caption(box, row.Label, "Label" + row.Name));
+        }
+        line->addWidget(MakeControl(box, row, index));
+        if (!row.After.empty()) line->addWidget(Caption(box, row.After, "Label" + row.Name));
+        if (i + 1 == rows.size() || !rows[i + 1].SameLine) line->addStretch(1);
+    }
+}
+
+// A panel holds previews drawn over each other, with a caption above them.
+QWidget* MakePanel(QWidget* parent, const ControlGroup& group, ControlIndex& index) {
+    constexpr int PanelSize = 160;
+    auto* holder = new QWidget(parent);
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(2);
+    auto* panel = new QFrame(holder);
+    panel->setObjectName(ToQt(group.PanelName));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFixedSize(PanelSize, PanelSize);
+    index[group.PanelName] = panel;
+    for (const ControlRow& row : group.Rows) {
+        if (!row.Label.empty()) layout->addWidget(Caption(holder, row.Label, "Label" + row.Name));
+        QWidget* preview = MakePreview(panel, PanelSize - 4, PanelSize - 4);
+        preview->move(2, 2);
+        Name(preview, row, index);
+    }
+    layout->addWidget(panel);
+    layout->addStretch(1);
+    return holder;
+}
+
+}  // namespace
+
+void ApplyBoundColours(QWidget* control) {
+    QPalette colours = control->palette();
+    const QColor buttonFace = QApplication::palette().color(QPalette::Active, QPalette::Button);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        colours.setColor(group, QPalette::Base, Qt::black);
+        colours.setColor(group, QPalette::Button, Qt::black);
+        colours.setColor(group, QPalette::Text, Qt::white);
+        colours.setColor(group, QPalette::ButtonText, Qt::white);
+    }
+    colours.setColor(QPalette::Disabled, QPalette::Base, buttonFace);
+    colours.setColor(QPalette::Disabled, QPalette::Button, buttonFace);
+    control->setPalette(colours);
+}
+
+void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index) {
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(ToQt(map.Name + "Scroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    pageLayout->addWidget(scroll);
+
+    auto* content = new PageColumns(scroll);
+    content->setObjectName(ToQt(map.Name + "Content"));
+    int groupNumber = 0;
+    for (const ControlGroup& group : map.Groups) {
+        if (group.IsPanel()) {
+            content->AddGroup(MakePanel(content, group, index), group.Column);
+            continue;
+        }
+        auto* box = new QGroupBox(ToQt(group.Caption), content);
+        box->setObjectName(ToQt(map.Name + "Group" + std::to_string(groupNumber++)));
+        FillGroup(box, group, index);
+        content->AddGroup(box, group.Column);
+    }
+    content->Arrange();
+    scroll->setWidget(content);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,79 @@
+#include "gui/PageColumns.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <map>
+
+namespace ostrel {
+
+namespace {
+constexpr int Margin = 3;
+constexpr int Spacing = 3;
+}  // namespace
+
+PageColumns::PageColumns(QScrollArea* scroll) : QWidget(scroll), scroll_(scroll) {
+    scroll_->installEventFilter(this);
+}
+
+void PageColumns::AddGroup(QWidget* group, int column) { groups_.push_back({group, column}); }
+
+QSize PageColumns::SizeSideBySide() const {
+    std::map<int, QSize> columns;
+    for (const Placed& placed : groups_) {
+        QSize group = placed.Group->minimumSizeHint();
+        QSize& column = columns[placed.Column];
+        column.setWidth(std::max(column.width(), group.width()));
+        column.setHeight(column.height() + group.height() + Spacing);
+    }
+    QSize total(2 * Margin, 0);
+    for (const auto& [number, column] : columns) {
+        total.setWidth(total.width() + column.width() + Spacing);
+        total.setHeight(std::max(total.height(), column.height() + 2 * Margin));
+    }
+    return total;
+}
+
+void PageColumns::Arrange() {
+    const QSize needed = SizeSideBySide();
+    const QSize room = scroll_->maximumViewportSize();
+    // Side by side only when the columns fit beside the vertical scroll bar they would need.
+    const int scrollBar = needed.height() > room.height() ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    const bool sideBySide = needed.width() + scrollBar <= room.width();
+    if (built_ && sideBySide == sideBySide_) return;
+    Rebuild(sideBySide);
+}
+
+void PageColumns::Rebuild(bool sideBySide) {
+    delete layout();  // the groups stay; only their places change
+    sideBySide_ = sideBySide;
+    built_ = true;
+
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(Margin, Margin, Margin, Margin);
+    columns->setSpacing(Spacing);
+    std::map<int, QVBoxLayout*> stacks;
+    for (const Placed& placed : groups_) {
+        QVBoxLayout*& stack = stacks[sideBySide ? placed.Column : 0];
+        if (!stack) {
+            stack = new QVBoxLayout;
+            stack->setSpacing(3);
+        }
+        stack->addWidget(placed.Group);
+    }
+    for (auto& [column, stack] : stacks) {
+        stack->addStretch(1);
+        columns->addLayout(stack);
+    }
+    // Side by side the columns keep their width; alone, the column takes the page's width.
+    if (sideBySide) columns->addStretch(1);
+}
+
+bool PageColumns::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) Arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ostrel
