@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "gui/AuxiliaryWindows.h"
+#include "gui/Launch.h"
 #include "gui/MainWindow.h"
 #include "gui/QtUi.h"
 #include "gui/Screenshot.h"
@@ -59,15 +60,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    std::unique_ptr<ostrel::SplashForm> splash;
-    if (window.workspace().Options.ShowSplash) {
-        splash = std::make_unique<ostrel::SplashForm>(window.workspace().Version);
-        QObject::connect(splash.get(), &ostrel::SplashForm::Dismissed, &window, [&window] { window.show(); });
-        splash->show();
-        splash->raise();
-        splash->activateWindow();
-    } else {
-        window.show();
-    }
+    auto splash = ostrel::ShowMainWindow(window);
     return QApplication::exec();
 }

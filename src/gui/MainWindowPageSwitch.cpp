@@ -25,6 +25,7 @@ void MainWindow::ChangeTabExecute() {
     if (step.TreeRebuilt) RenderEntryTree(kind);
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
+    UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then
     if (kind == KindUnits) UnitTabsChange();
     StatusPanel->setText(ToQt(step.StatusText));
     StatusPanel->repaint();

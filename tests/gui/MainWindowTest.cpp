@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "gui/AuxiliaryWindows.h"
+#include "gui/Launch.h"
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
 #include "gui/Screenshot.h"
@@ -393,6 +395,35 @@ TEST_F(Window, WritesAScreenshotOfAPageWithAnEntry) {
     QImage shot(ToQt(file));
     EXPECT_EQ(shot.size(), window->size());
     EXPECT_FALSE(WriteScreenshot(*window, ToQt(file), 11, -1).isEmpty());
+}
+
+TEST_F(Window, TheSplashHoldsTheWindowBackUntilClickedOrAKey) {
+    folder.Write("Ostrel.ini", "[Options]\r\nShowSplash=1\r\n");
+    for (bool byKey : {false, true}) {
+        test::ScriptedUi startUi;
+        MainWindow w(startUi, folder.Path());
+        ASSERT_TRUE(w.Start());
+        auto splash = ShowMainWindow(w);
+        ASSERT_NE(splash, nullptr);
+        EXPECT_TRUE(splash->isVisible());
+        EXPECT_EQ(splash->findChild<QLabel*>("VersionLabel")->text(), "v1.5d");
+        QTest::qWait(20);
+        EXPECT_FALSE(w.isVisible()) << "no timer shows the window";
+        if (byKey)
+            QTest::keyClick(splash.get(), Qt::Key_Space);
+        else
+            QTest::mouseClick(splash->findChild<QLabel*>("SplashPicture"), Qt::LeftButton);
+        EXPECT_FALSE(splash->isVisible());
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+TEST_F(Window, WithoutTheSplashTheWindowShowsAtOnce) {
+    test::ScriptedUi startUi;  // the fixture's configuration turns the splash off
+    MainWindow w(startUi, folder.Path());
+    ASSERT_TRUE(w.Start());
+    EXPECT_EQ(ShowMainWindow(w), nullptr);
+    EXPECT_TRUE(w.isVisible());
 }
 
 }  // namespace
