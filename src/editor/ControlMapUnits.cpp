@@ -52,7 +52,7 @@ PageMap MakeUnitAdvancedMap() {
                Edit("UnitInfestation", 3, "Infestation:"), Companion("UnitInfestation", FromFile("Units")),
                Jump("UnitInfestation", KindUnits),
                Edit("UnitUnk1", 48, "Unknown:")}),
-        Group("Other Properties:", 1,
+        Group("Other Properties:", 0,
               Bits(10, 0,
                    {{"UnitMov01", "0x01"},
                     {"UnitMov02", "0x02"},
@@ -62,8 +62,8 @@ PageMap MakeUnitAdvancedMap() {
                     {"UnitMov20", "0x20"},
                     {"UnitMov40", "0x40"},
                     {"UnitMov80", "0x80 (Mine-safe)"}}),
-              2),
-        Group("Advanced Properties:", 2,
+              4),
+        Group("Advanced Properties:", 1,
               Bits(22, 0,
                    {{"UnitAdvBuilding", "Building"},
                     {"UnitAdvAddon", "Addon"},
@@ -97,7 +97,7 @@ PageMap MakeUnitAdvancedMap() {
                     {"UnitAdvInvincible", "Invincible"},
                     {"UnitAdvMechanical", "Mechanical"},
                     {"UnitAdvProducesUnits", "Produces Units(?)"}}),
-              4),
+              3),
     };
     return page;
 }
