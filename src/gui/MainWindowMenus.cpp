@@ -27,20 +27,17 @@ QAction* MainWindow::MenuItem(const QString& name) const {
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu");
-    auto addMenu = [this](QMenu* parent, const char* name, const QString& caption) {
-        QMenu* menu = parent->addMenu(caption);
+    // A menu is found by its name like an item: its menu action carries the name too.
+    auto named = [this](QMenu* menu, const char* name) {
         menu->setObjectName(name);
         menu->menuAction()->setObjectName(name);
         menuItems_[name] = menu->menuAction();
         return menu;
     };
-    auto topMenu = [this, bar](const char* name, const QString& caption) {
-        QMenu* menu = bar->addMenu(caption);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name);
-        menuItems_[name] = menu->menuAction();
-        return menu;
+    auto addMenu = [named](QMenu* parent, const char* name, const QString& caption) {
+        return named(parent->addMenu(caption), name);
     };
+    auto topMenu = [named, bar](const char* name, const QString& caption) { return named(bar->addMenu(caption), name); };
     const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | key); };
     const auto ctrlShift = [](int key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); };
     const auto ctrlAlt = [](int key) { return QKeySequence(Qt::CTRL | Qt::ALT | key); };
