@@ -69,6 +69,8 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
     workspace_->FormCreate(*this);
+    ApplyWindowGeometry();
+    RefreshHistoryMenu();
     return !EndRequested();
 }
 
@@ -247,6 +249,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    StoreWindowGeometry();
     workspace_->FormClose();
     event->accept();
 }
