@@ -35,7 +35,6 @@ PopupMenuState PopupMenuStateFor(const Workspace& ws, int selectedNodes, bool gr
                                  std::optional<int32_t> clipboardKind) {
     PopupMenuState s;
     if (selectedNodes != 1 || groupNodeSelected) return s;
-    s.EntryItems = true;
     s.CopyEntry1 = true;
     s.PasteEntry1 = EntryCopied(ws);
     s.ClipCopy2 = true;

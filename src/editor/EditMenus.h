@@ -21,10 +21,9 @@ struct EditMenuState {
 };
 EditMenuState EditMenuStateFor(const Workspace& ws, int selectedNodes, std::optional<int32_t> clipboardKind);
 
-// The same for the popup menu of the entry and editor panes. `EntryItems` also governs the bookmark
-// items and the quick bookmarks, whose finer rules belong to the bookmarks.
+// The same for the copy, paste and reload items of the popup menu of the entry and editor panes
+// (its bookmark items follow the bookmarks' rules).
 struct PopupMenuState {
-    bool EntryItems = false;
     bool CopyEntry1 = false;
     bool PasteEntry1 = false;
     bool ClipCopy2 = false;

@@ -56,6 +56,7 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
     BuildMenus();
     CreateEntryTrees();
     pages_ = new EditorBinding(*this);
+    // After the pages: the jump buttons are among the commands.
     ConnectCommands();
     aboutBox_ = new AboutBox(this, workspace_->Version);
     creditsBox_ = new CreditsBox(this);

@@ -31,6 +31,8 @@ class AboutBox;
 class CreditsBox;
 class DoodadInfoBox;
 class EditorBinding;
+class ExportBox;
+class PatchSaveForm;
 class ProgressForm;
 
 // The main window: the entry trees on the left, the editor pages on the right, the menus, and the
@@ -139,6 +141,21 @@ public:
     void ShowCredits();
     void ShowDoodadInfo();
 
+    // ---- files, cross references, copy and paste (MainWindowFiles.cpp, MainWindowReferences.cpp,
+    // MainWindowCopyPaste.cpp) ----
+    // "Export file(s)...": the export box, then the save dialog and the patch setup.
+    void FileExportExecute();
+    ExportBox* ExportDialog() const { return exportBox_; }
+    PatchSaveForm* PatchDialog() const { return patchSaveForm_; }
+    // A double click in "Used by:" opens the entry of the chosen line.
+    void UsedListDblClick();
+    // A "Jump ->" button of the editor pages: `buttonName` is its name, `tag` its Tag.
+    void JumpToDATExecute(const std::string& buttonName, int tag);
+    // A "Check ->" button of the images page (ImgGRPRef or ImgIscriptRef).
+    void ImgReferenceExecute(const std::string& buttonName);
+    void ClipCopyClick();
+    void ClipPasteClick();
+
     // ---- widgets, named as everywhere else in the program ----
     QWidget* ElGrandoListos = nullptr;
     QWidget* SearchPanel = nullptr;
@@ -175,6 +192,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class WindowUi;
@@ -189,6 +208,9 @@ private:
     void EditMenuClick();
     void PopupMenuPopup();
     void ConnectCommands();
+    void ConnectFiles();
+    void ConnectCopyPaste();
+    void ConnectReferences();
 
     // History, bookmarks and the window's size (MainWindowHistory.cpp, MainWindowBookmarks.cpp,
     // MainWindowGeometry.cpp).
@@ -230,6 +252,8 @@ private:
     CreditsBox* creditsBox_ = nullptr;
     DoodadInfoBox* doodadInfoBox_ = nullptr;
     EditorBinding* pages_ = nullptr;
+    ExportBox* exportBox_ = nullptr;
+    PatchSaveForm* patchSaveForm_ = nullptr;
 };
 
 }  // namespace ostrel

@@ -8,8 +8,6 @@ namespace ostrel {
 
 void MainWindow::ShowEntry(int id, int page) { pages_->ShowEntry(id, page); }
 
-void MainWindow::FillUsedBy(int /*kind*/, int /*id*/) {}
-
 void MainWindow::ShowPageHandler(int kind, int unitPage) { pages_->ShowPage(kind, unitPage); }
 
 }  // namespace ostrel

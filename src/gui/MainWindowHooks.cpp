@@ -9,13 +9,12 @@ void MainWindow::LoadFAQ() {}
 
 void MainWindow::ReadLabels() {}
 
-void MainWindow::EditMenuClick() {}
-
-void MainWindow::PopupMenuPopup() {}
-
 void MainWindow::ConnectCommands() {
     ConnectHistory();
     ConnectBookmarks();
+    ConnectFiles();
+    ConnectCopyPaste();
+    ConnectReferences();
 }
 
 }  // namespace ostrel

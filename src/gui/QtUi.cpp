@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include "gui/OpenDirBox.h"
 #include "gui/ProgressForm.h"
 #include "gui/QtText.h"
 
@@ -110,6 +111,16 @@ std::optional<std::string> QtUi::ChooseFolder(const std::string& caption, const 
     if (headless_) return std::nullopt;
     QString folder = QFileDialog::getExistingDirectory(parent_, ToQt(caption), ToQt(initialDir),
                                                        QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return std::nullopt;
+    return FromQt(folder);
+}
+
+std::optional<std::string> QtUi::ChooseFolderOldStyle(const std::string&, const std::string& initialDir) {
+    if (headless_) return std::nullopt;
+    OpenDirBox box(parent_);
+    if (!initialDir.empty()) box.ShowFolder(ToQt(initialDir));
+    box.exec();
+    const QString folder = box.ChosenFolder();
     if (folder.isEmpty()) return std::nullopt;
     return FromQt(folder);
 }

@@ -23,6 +23,8 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;
+    // The old-style folder dialog ("Load Directory").
+    std::optional<std::string> ChooseFolderOldStyle(const std::string& caption, const std::string& initialDir) override;
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;

@@ -276,9 +276,9 @@ TEST_F(CopyPaste, PopupMenuStates) {
     EXPECT_EQ(PopupMenuStateFor(ws, 0, false, KindWeapons), PopupMenuState{});
     EXPECT_EQ(PopupMenuStateFor(ws, 1, true, KindWeapons), PopupMenuState{});  // a group node
     EXPECT_EQ(PopupMenuStateFor(ws, 3, false, KindWeapons), PopupMenuState{});
-    EXPECT_EQ(PopupMenuStateFor(ws, 1, false, std::nullopt), (PopupMenuState{true, true, false, true, false, true}));
+    EXPECT_EQ(PopupMenuStateFor(ws, 1, false, std::nullopt), (PopupMenuState{true, false, true, false, true}));
     ws.CopyExecute(4);
-    EXPECT_EQ(PopupMenuStateFor(ws, 1, false, KindWeapons), (PopupMenuState{true, true, true, true, true, true}));
+    EXPECT_EQ(PopupMenuStateFor(ws, 1, false, KindWeapons), (PopupMenuState{true, true, true, true, true}));
 }
 
 }  // namespace
