@@ -12,12 +12,17 @@ inline ListSource FromTbl(std::string name) { return {ListSourceKind::Tbl, std::
 inline ListSource CopyOf(std::string name) { return {ListSourceKind::CopyOf, std::move(name)}; }
 inline ListSource Sublabels() { return {ListSourceKind::Sublabels, ""}; }
 
-inline ControlRow Edit(std::string name, int tag, std::string label, int maxLength = 0) {
+inline ControlRow Row(std::string name, ControlKind kind, int tag, std::string label) {
     ControlRow row;
     row.Name = std::move(name);
-    row.Kind = ControlKind::Edit;
+    row.Kind = kind;
     row.Tag = tag;
     row.Label = std::move(label);
+    return row;
+}
+
+inline ControlRow Edit(std::string name, int tag, std::string label, int maxLength = 0) {
+    ControlRow row = Row(std::move(name), ControlKind::Edit, tag, std::move(label));
     row.MaxLength = maxLength;
     return row;
 }
@@ -28,12 +33,7 @@ inline ControlRow EditDivided(std::string name, int variable, int divisor, std::
 }
 
 inline ControlRow Check(std::string name, int tag, std::string label) {
-    ControlRow row;
-    row.Name = std::move(name);
-    row.Kind = ControlKind::Check;
-    row.Tag = tag;
-    row.Label = std::move(label);
-    return row;
+    return Row(std::move(name), ControlKind::Check, tag, std::move(label));
 }
 
 // A check box bound to one bit of a variable.
@@ -42,11 +42,7 @@ inline ControlRow Bit(std::string name, int variable, int bit, std::string label
 }
 
 inline ControlRow List(std::string name, int tag, std::string label, ListSource source = {}) {
-    ControlRow row;
-    row.Name = std::move(name);
-    row.Kind = ControlKind::List;
-    row.Tag = tag;
-    row.Label = std::move(label);
+    ControlRow row = Row(std::move(name), ControlKind::List, tag, std::move(label));
     row.Source = std::move(source);
     return row;
 }
@@ -62,13 +58,7 @@ inline ControlRow Companion(const std::string& editName, ListSource source) {
 }
 
 inline ControlRow Button(std::string name, int tag, std::string label) {
-    ControlRow row;
-    row.Name = std::move(name);
-    row.Kind = ControlKind::Button;
-    row.Tag = tag;
-    row.Label = std::move(label);
-    row.SameLine = true;
-    return row;
+    return Behind(Row(std::move(name), ControlKind::Button, tag, std::move(label)));
 }
 
 // "Jump ->" beside its source control; the Tag names the target kind (and an offset).
@@ -77,22 +67,14 @@ inline ControlRow Jump(const std::string& sourceName, int tag) {
 }
 
 inline ControlRow UpDown(std::string name, int minimum = 0, int maximum = 32767) {
-    ControlRow row;
-    row.Name = std::move(name);
-    row.Kind = ControlKind::UpDown;
-    row.Tag = 0;
-    row.SameLine = true;
+    ControlRow row = Behind(Row(std::move(name), ControlKind::UpDown, 0, ""));
     row.Minimum = minimum;
     row.Maximum = maximum;
     return row;
 }
 
 inline ControlRow Preview(std::string name, std::string label = "", bool sameLine = true) {
-    ControlRow row;
-    row.Name = std::move(name);
-    row.Kind = ControlKind::Preview;
-    row.Tag = 0;
-    row.Label = std::move(label);
+    ControlRow row = Row(std::move(name), ControlKind::Preview, 0, std::move(label));
     row.SameLine = sameLine;
     return row;
 }

@@ -21,6 +21,12 @@ std::vector<const ControlRow*> RowsOfKind(int kind) {
     return rows;
 }
 
+const ControlRow* FindAnywhere(const std::string& name) {
+    for (const PageMap* page : AllPageMaps())
+        if (const ControlRow* row = FindRow(*page, name)) return row;
+    return nullptr;
+}
+
 TEST(ControlMap, SixteenPagesInKindAndUnitPageOrder) {
     const auto& pages = AllPageMaps();
     ASSERT_EQ(pages.size(), 16u);
@@ -110,9 +116,7 @@ TEST(ControlMap, TagsOfTheControlsTheBindingIsKnownBy) {
         {"MapFile", ControlKind::Edit, 0},
     };
     for (const Case& c : cases) {
-        const ControlRow* row = nullptr;
-        for (const PageMap* page : AllPageMaps())
-            if (!row) row = FindRow(*page, c.name);
+        const ControlRow* row = FindAnywhere(c.name);
         ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(row->Kind, c.kind) << c.name;
         EXPECT_EQ(row->Tag, c.tag) << c.name;
@@ -167,9 +171,7 @@ TEST(ControlMap, ListSourcesOfTheShowHandlers) {
         {"UnitAIAttackMove", ListSourceKind::CopyOf, "UnitAICompIdle"},
     };
     for (const Case& c : cases) {
-        const ControlRow* row = nullptr;
-        for (const PageMap* page : AllPageMaps())
-            if (!row) row = FindRow(*page, c.name);
+        const ControlRow* row = FindAnywhere(c.name);
         ASSERT_NE(row, nullptr) << c.name;
         EXPECT_EQ(row->Source.Kind, c.kind) << c.name;
         EXPECT_EQ(row->Source.Name, c.source) << c.name;
