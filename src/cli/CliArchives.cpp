@@ -9,6 +9,8 @@
 #include "archives/Patch.h"
 #include "archives/Placeholders.h"
 #include "cli/Cli.h"
+#include "config/ConfigPaths.h"
+#include "config/IniFile.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "util/Error.h"
@@ -146,13 +148,29 @@ struct DefaultsWriter {
     }
 };
 
+// The game folder kept in Ostrel's settings ("SC" of "Files"), or "".
+std::string ConfiguredGameDir(const std::string& programDir) {
+    HeadlessUi ui;
+    Workspace ws(ui, programDir);
+    std::string file = ConfigFileToRead(ws.ConfigFilePath(), programDir);
+    if (!FileExists(file)) return "";
+    try {
+        return LocalConfigPath(IniFile::Load(file).ReadString("Files", "SC", ""));
+    } catch (const Error&) {
+        return "";
+    }
+}
+
 int ExtractDefaults(Context& c) {
     std::string gameOption = TakeOption(c.args, "--game");
     bool force = TakeFlag(c.args, "--force");
     if (!c.args.empty()) throw UsageError("takes only --game DIR and --force");
 
+    // Found as at start: the folder in the settings, else the one the game's setup recorded.
     std::string gameDir = gameOption;
-    if (gameDir.empty()) gameDir = RegistryInstallPath().value_or("");
+    if (gameDir.empty()) gameDir = ConfiguredGameDir(c.programDir);
+    if (gameDir.empty() || (gameOption.empty() && !DirectoryExists(gameDir)))
+        gameDir = RegistryInstallPath().value_or("");
     if (gameDir.empty())
         throw Error("Ostrel could not find an installation of Starcraft on this computer. Give its folder with --game DIR.");
     if (!DirectoryExists(gameDir)) throw Error("The game folder \"" + gameDir + "\" does not exist.");

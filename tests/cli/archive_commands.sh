@@ -111,6 +111,13 @@ actual=$(od -An -v -tx1 home/Default/IconPal.pal | tr -d ' \n' | sed 's/\(......
 OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --game sc --force > /dev/null 2>&1 || fail "extract-defaults --force"
 cmp -s home/Default/images.tbl files/images.tbl || fail "--force did not replace images.tbl"
 
+# without --game: the game folder of the settings
+printf '[Files]\r\nSC=%s\r\n' "$WORK/sc" > home/Ostrel.ini
+rm home/Default/units.dat
+WINEPREFIX="$WORK/nowine" OSTREL_HOME="$WORK/home" "$CLI" extract-defaults > /dev/null 2>&1 || fail "the settings' game folder"
+cmp -s home/Default/units.dat files/units.dat || fail "units.dat not taken through the settings' game folder"
+rm home/Ostrel.ini
+
 WINEPREFIX="$WORK/nowine" OSTREL_HOME="$WORK/home" "$CLI" extract-defaults 2> err; [ $? -eq 1 ] || fail "no game found"
 grep -q -- "--game DIR" err || fail "the no-game message should name --game"
 OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --game "$WORK/none" 2>/dev/null; [ $? -eq 1 ] || fail "missing game folder"
