@@ -29,7 +29,7 @@ std::string LastErrorText() {
         case ERROR_DISK_FULL: return "The disk is full.";
         case ERROR_ALREADY_EXISTS: return "A file of that name is already in the archive.";
         case ERROR_HANDLE_EOF: return "The data ends too early.";
-        case ERROR_CAN_NOT_COMPLETE: return "The archive has no room for more files.";
+        case ERROR_CAN_NOT_COMPLETE: return "The MPQ library could not complete the operation.";
         default: break;
     }
 #ifdef _WIN32
@@ -73,7 +73,7 @@ void RestoreDescriptorZero(int saved) {
 #endif
 }
 
-// Opening a file of an archive in every language; the game's files are language-neutral.
+// Files are opened in the neutral language, the one the game's files have.
 bool OpenArchivedFile(HANDLE archive, const std::string& name, HANDLE* file) {
     return SFileOpenFileEx(archive, InternalName(name).c_str(), SFILE_OPEN_FROM_MPQ, file);
 }
