@@ -36,7 +36,8 @@ std::optional<int32_t> ClipboardKind() {
     return record ? ClipRecordKind(*record) : std::nullopt;
 }
 
-constexpr const char* EditItems[] = {"Copy1", "Paste1", "ClipCopy", "ClipPaste", "CopyTab1", "PasteTab1", "PasteMixed1"};
+constexpr const char* EditItems[] = {"Copy1",    "Paste1",    "ClipCopy",   "ClipPaste",
+                                     "CopyTab1", "PasteTab1", "PasteMixed1"};
 constexpr const char* PopupItems[] = {"CopyEntry1", "PasteEntry1", "ClipCopy2", "ClipPaste2", "ReloadEntry1"};
 
 }  // namespace

@@ -263,6 +263,9 @@ private:
     bool OpenHistoryPath(const std::string& path);
     // Adds an opened path to the history and keeps its folder as LastFolder.
     void RememberOpened(const std::string& path);
+    // A dropped file or the command line's: an archive is imported, a ".dat" file opened, each
+    // remembered. False, with nothing done, for any other file.
+    bool OpenArchiveOrDatFile(const std::string& path);
     // Writes the current kind's table and says so; false (after the message) when it failed.
     bool WriteCurrentTable(const std::string& path);
 

@@ -142,31 +142,26 @@ void Workspace::OpenDroppedPaths(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (DirectoryExists(path)) {
             OpenDatDirectory(path);
-        } else if (!FileExists(path)) {
-            continue;
-        } else if (IsMpqArchive(path)) {
-            RememberOpened(path);
-            ImportFromArchive(path);
-        } else if (HasDatExtension(path)) {
-            RememberOpened(path);
-            OpenDatFile(path);
-        } else {
+        } else if (FileExists(path) && !OpenArchiveOrDatFile(path)) {
             ui_.Error(Quoted(path) + " is not a file that Ostrel can recognize or a dummy MPQ archive.");
         }
     }
 }
 
 void Workspace::OpenCommandLinePath(const std::string& path) {
-    if (!FileExists(path)) return;
-    if (IsMpqArchive(path)) {
-        RememberOpened(path);
-        ImportFromArchive(path);
-    } else if (HasDatExtension(path)) {
-        RememberOpened(path);
-        OpenDatFile(path);
-    } else {
+    if (FileExists(path) && !OpenArchiveOrDatFile(path))
         ui_.Error(Quoted(path) + " is not a file that Ostrel recognize.");
-    }
+}
+
+bool Workspace::OpenArchiveOrDatFile(const std::string& path) {
+    const bool archive = IsMpqArchive(path);
+    if (!archive && !HasDatExtension(path)) return false;
+    RememberOpened(path);
+    if (archive)
+        ImportFromArchive(path);
+    else
+        OpenDatFile(path);
+    return true;
 }
 
 void Workspace::RememberOpened(const std::string& path) {

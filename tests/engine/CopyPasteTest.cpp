@@ -130,7 +130,8 @@ TEST_F(CopyPaste, ReloadEntryWithoutDefaultFileSaysSoAndKeepsTheValues) {
 // ---- the clipboard record ----
 
 uint32_t Word(const Bytes& b, size_t i) {
-    return uint32_t{b[i * 4]} | uint32_t{b[i * 4 + 1]} << 8 | uint32_t{b[i * 4 + 2]} << 16 | uint32_t{b[i * 4 + 3]} << 24;
+    const uint8_t* at = b.data() + i * 4;
+    return uint32_t{at[0]} | uint32_t{at[1]} << 8 | uint32_t{at[2]} << 16 | uint32_t{at[3]} << 24;
 }
 
 TEST_F(CopyPaste, RecordLayout) {
@@ -206,6 +207,8 @@ Bytes Record(int32_t kind, size_t size, uint8_t fill = 0x11) {
     return b;
 }
 
+constexpr size_t WeaponsRecord = 8 + 4 * 24;  // 24 variables
+
 class ClipboardPaste : public CopyPaste, public testing::WithParamInterface<PasteCase> {};
 
 TEST_P(ClipboardPaste, RefusesWhatIsNoEntryOfTheTable) {
@@ -232,8 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PasteCase{"AnotherKind", Record(KindUnits, 244), KindWeapons, 2, false, false},
                     PasteCase{"GroupNode", Record(KindWeapons, 244), KindWeapons, -1, false, false},
                     PasteCase{"TooShortForUnits", Record(KindUnits, 100), KindUnits, 2, true, false},
-                    PasteCase{"JustLongEnoughForWeapons", Record(KindWeapons, 8 + 4 * 24), KindWeapons, 2, false, true},
-                    PasteCase{"OneByteShortForWeapons", Record(KindWeapons, 8 + 4 * 24 - 1), KindWeapons, 2, true, false},
+                    PasteCase{"JustLongEnoughForWeapons", Record(KindWeapons, WeaponsRecord), KindWeapons, 2, false,
+                              true},
+                    PasteCase{"OneByteShortForWeapons", Record(KindWeapons, WeaponsRecord - 1), KindWeapons, 2, true,
+                              false},
                     PasteCase{"LongerThanNeeded", Record(KindWeapons, 4096), KindWeapons, 2, false, true}),
     [](const auto& info) { return info.param.name; });
 
@@ -242,7 +247,10 @@ TEST_F(CopyPaste, AnyBytesArePastedOrRefusedWithoutHarm) {
     for (int round = 0; round < 500; ++round) {
         Bytes bytes(random() % 300);
         for (auto& b : bytes) b = static_cast<uint8_t>(random());
-        if (bytes.size() >= 4 && round % 2 == 0) bytes[0] = static_cast<uint8_t>(random() % 11), bytes[1] = bytes[2] = bytes[3] = 0;
+        if (bytes.size() >= 4 && round % 2 == 0) {  // half of them name a kind of ours
+            bytes[0] = static_cast<uint8_t>(random() % 11);
+            bytes[1] = bytes[2] = bytes[3] = 0;
+        }
         Show(round % 11, round % 11 == 0 ? round % 6 : -1);
         ws.ClipPasteRecord(bytes, static_cast<int>(random() % 44));
     }

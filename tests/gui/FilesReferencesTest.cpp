@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "gui/EditorBinding.h"
 #include "gui/ExportBox.h"
 #include "gui/MainWindow.h"
+#include "gui/OpenDirBox.h"
 #include "gui/PatchSaveForm.h"
 #include "gui/QtText.h"
 #include "support/Archives.h"
@@ -178,6 +180,25 @@ TEST_F(Editor, ACommandLineFolderIsIgnoredAndAFileOpened) {
     StartAndShow({ToQt(folder.Path() + "cli/weapons.dat")});
     EXPECT_EQ(Table(KindWeapons).FileName(), folder.Path() + "cli/weapons.dat");
     EXPECT_EQ(window->Editors->currentIndex(), KindWeapons);
+}
+
+TEST(OldFolderDialog, GivesTheFolderInItsFieldOnOkOnly) {
+    test::TempDir dir;
+    const QString mods = ToQt(dir.MakeDir("mods"));
+    OpenDirBox box;
+    EXPECT_EQ(box.windowTitle(), "Load Directory");
+    EXPECT_EQ(box.OpenDirText->text(), "Select a directory with DAT files to load:");
+    box.ShowFolder(QDir::cleanPath(mods));
+    EXPECT_EQ(box.OpenDirLabel->text(), QDir::toNativeSeparators(QDir::cleanPath(mods)));
+    QTimer::singleShot(0, [&box] { box.OpenDirCancel->click(); });
+    box.exec();
+    EXPECT_EQ(box.ChosenFolder(), "");
+    QTimer::singleShot(0, [&box] {
+        box.OpenDirLabel->setText("/typed/by/hand");
+        box.OpenDirOK->click();
+    });
+    box.exec();
+    EXPECT_EQ(box.ChosenFolder(), "/typed/by/hand");
 }
 
 // ---- export ----
@@ -367,13 +388,18 @@ TEST_F(Editor, JumpFromAnEditBoxWithoutANumberSaysSo) {
     EXPECT_EQ(window->Editors->currentIndex(), KindUnits);
 }
 
-TEST_F(Editor, CheckListsTheImagesSharingTheGrpFile) {
+TEST_F(Editor, CheckListsTheImagesSharingTheGrpFileOrTheIscript) {
     StartAndShow();
     for (int e : {2, 9, 700}) Table(KindImages).SetValue(e, 0, 55);
     Show(KindImages, 9);
     qobject_cast<QPushButton*>(Control("ImgGRPRef"))->click();
     const auto& names = ws().EntryLists[KindImages];
     EXPECT_EQ(UsedItems(), (Texts{"[I2] " + names[2], "[I9] " + names[9], "[I700] " + names[700]}));
+
+    for (int e : {9, 30}) Table(KindImages).SetValue(e, 7, 4);
+    window->SelectEntry(KindImages, 30);
+    qobject_cast<QPushButton*>(Control("ImgIscriptRef"))->click();
+    EXPECT_EQ(UsedItems(), (Texts{"[I9] " + names[9], "[I30] " + names[30]}));
 }
 
 // ---- clipboard ----
