@@ -50,6 +50,10 @@ public:
     // kind's RefillLists is set and the page is shown by the page switch) and sets what the options
     // show.
     void ShowPage(int kind, int unitPage, bool byPageSwitch);
+    // The part of a Show handler that only the page switch runs: the string-table lists of the page
+    // (and the lists that copy them) are filled again when the kind's RefillLists is set, which is
+    // then cleared.
+    void RefillStringTableLists(int kind, int unitPage);
 
     // Sets an edit box's text as typing would: when the text changes, its change event runs.
     void ChangeEditText(const std::string& edit, const std::string& text);
@@ -63,7 +67,6 @@ private:
     Found FindControl(int kind, const std::string& name) const;
     void ShowControl(const PageMap& page, const ControlRow& row, EntryValues& entry);
     void WriteGeneric(const PageMap& page, const ControlRow& row, EntryValues& entry, int32_t v);
-    void FillLists(int kind, const PageMap& page, bool byPageSwitch);
     void FillSublabels(const std::string& list);
 
     Workspace& ws_;

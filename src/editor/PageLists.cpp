@@ -18,7 +18,20 @@ bool Is(const ControlRow& row, ListSourceKind kind) { return row.Kind == Control
 void PageBinding::ShowPage(int kind, int unitPage, bool byPageSwitch) {
     const PageMap* page = EditorPageMap(kind, unitPage);
     if (!page) return;
-    FillLists(kind, *page, byPageSwitch);
+    std::vector<const ControlRow*> rows = PageRows(*page);
+
+    // File lists, once: they stay as they are until the program ends.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::File) && controls_.ItemCount(row->Name) == 0)
+            controls_.SetItems(row->Name, ws_.FillFromListFile(row->Source.Name));
+    if (byPageSwitch) RefillStringTableLists(kind, unitPage);
+    // Copies take their source's items once that is filled.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::CopyOf) && controls_.ItemCount(row->Name) == 0)
+            controls_.SetItems(row->Name, controls_.Items(row->Source.Name));
+    // The sublabel list follows the flag alone.
+    for (const ControlRow* row : rows)
+        if (Is(*row, ListSourceKind::Sublabels) && ws_.RefillLists[static_cast<size_t>(kind)]) FillSublabels(row->Name);
 
     if (kind == KindUnits && unitPage == UnitPageGraphics) {
         int mode = ws_.Options.ShowUnitSizePreview;  // 0 off, 1 simple, 2 with the unit's graphic
@@ -32,39 +45,21 @@ void PageBinding::ShowPage(int kind, int unitPage, bool byPageSwitch) {
     }
 }
 
-void PageBinding::FillLists(int kind, const PageMap& page, bool byPageSwitch) {
-    std::vector<const ControlRow*> rows = PageRows(page);
-    // A list that copies another takes its items after that one is filled.
-    auto copyInto = [&](const std::string& source) {
-        for (const ControlRow* row : rows)
-            if (Is(*row, ListSourceKind::CopyOf) && row->Source.Name == source)
-                controls_.SetItems(row->Name, controls_.Items(source));
-    };
-
-    // File lists, once: they stay as they are until the program ends.
-    for (const ControlRow* row : rows)
-        if (Is(*row, ListSourceKind::File) && controls_.ItemCount(row->Name) == 0)
-            controls_.SetItems(row->Name, ws_.FillFromListFile(row->Source.Name));
-
-    // String-table lists, again whenever a string table was replaced.
+void PageBinding::RefillStringTableLists(int kind, int unitPage) {
+    const PageMap* page = EditorPageMap(kind, unitPage);
     bool& refill = ws_.RefillLists[static_cast<size_t>(kind)];
+    if (!page || !refill) return;
+    std::vector<const ControlRow*> rows = PageRows(*page);
     bool refilled = false;
-    for (const ControlRow* row : rows) {
-        if (!Is(*row, ListSourceKind::Tbl) || !refill || !byPageSwitch) continue;
-        controls_.SetItems(row->Name, ws_.FillFromTbl(row->Source.Name));
-        copyInto(row->Name);
+    for (const ControlRow* tblList : rows) {
+        if (!Is(*tblList, ListSourceKind::Tbl)) continue;
+        controls_.SetItems(tblList->Name, ws_.FillFromTbl(tblList->Source.Name));
+        for (const ControlRow* row : rows)
+            if (Is(*row, ListSourceKind::CopyOf) && row->Source.Name == tblList->Name)
+                controls_.SetItems(row->Name, controls_.Items(tblList->Name));
         refilled = true;
     }
     if (refilled) refill = false;
-
-    // Copies of file lists, and copies that are still empty.
-    for (const ControlRow* row : rows)
-        if (Is(*row, ListSourceKind::CopyOf) && controls_.ItemCount(row->Name) == 0)
-            controls_.SetItems(row->Name, controls_.Items(row->Source.Name));
-
-    // The sublabel list follows the flag alone.
-    for (const ControlRow* row : rows)
-        if (Is(*row, ListSourceKind::Sublabels) && ws_.RefillLists[static_cast<size_t>(kind)]) FillSublabels(row->Name);
 }
 
 void PageBinding::FillSublabels(const std::string& list) {

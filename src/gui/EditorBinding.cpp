@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "gui/MainWindow.h"
 #include "gui/UpDownButtons.h"
@@ -70,7 +71,14 @@ void EditorBinding::Connect(const ControlRow& row) {
     }
 }
 
-void EditorBinding::ShowPage(int kind, int unitPage) { binding_.ShowPage(kind, unitPage, window_.PageSwitching); }
+void EditorBinding::ShowPage(int kind, int unitPage) {
+    // A page picked by a person became visible a moment ago and ran its handler already; the page
+    // switch then adds only the string tables, so that a missing list is reported once.
+    if (window_.PageSwitching && justShown_ == std::pair(kind, unitPage))
+        binding_.RefillStringTableLists(kind, unitPage);
+    else
+        binding_.ShowPage(kind, unitPage, window_.PageSwitching);
+}
 
 bool EditorBinding::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
@@ -79,7 +87,11 @@ bool EditorBinding::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::Show) {
         // A page that becomes visible fills its lists, as its Show handler does.
         const QVariant kind = watched->property(KindProperty);
-        if (kind.isValid()) binding_.ShowPage(kind.toInt(), watched->property(UnitPageProperty).toInt(), false);
+        if (kind.isValid()) {
+            justShown_ = std::pair(kind.toInt(), watched->property(UnitPageProperty).toInt());
+            binding_.ShowPage(justShown_->first, justShown_->second, false);
+            QTimer::singleShot(0, this, [this] { justShown_.reset(); });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

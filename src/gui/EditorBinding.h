@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
-#include <memory>
+#include <optional>
+#include <utility>
 
 #include "editor/PageBinding.h"
 #include "gui/PageBuilder.h"
@@ -23,7 +24,7 @@ public:
     QWidget* Control(const std::string& name) const;
 
     void ShowEntry(int id, int page) { binding_.ShowEntry(id, page); }
-    // The Show handler of a page; string-table lists refill only while the page switch runs it.
+    // The Show handler of a page as the page switch runs it (string-table lists refill only then).
     void ShowPage(int kind, int unitPage);
 
 protected:
@@ -36,6 +37,8 @@ private:
     ControlIndex index_;
     QtEditorControls controls_;
     PageBinding binding_;
+    // The page whose handler ran when it became visible, until the events of that moment are done.
+    std::optional<std::pair<int, int>> justShown_;
 };
 
 }  // namespace ostrel

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <filesystem>
 
 #include "editor/ControlMap.h"
 #include "gui/EditorBinding.h"
@@ -365,6 +366,21 @@ TEST_F(EditorPages, ListsAreFilledWhenTheirPageIsShown) {
     EXPECT_EQ(sublabels->itemText(0), "No sublabel");
     EXPECT_EQ(sublabels->itemText(1), "String 1302<0>");
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+TEST_F(EditorPages, AMissingListIsReportedOnceEachTimeItsPageIsPicked) {
+    std::filesystem::remove(folder.File("Data/Behaviours.txt"));
+    Start();
+    const std::string message = "The following list was not found: Behaviours.txt\n Ostrel will continue to operate, "
+                                "but it will probably explode at some point.";
+    window->Editors->setCurrentIndex(KindWeapons);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{message});
+    window->Editors->setCurrentIndex(KindFlingy);
+    QCoreApplication::processEvents();
+    window->Editors->setCurrentIndex(KindWeapons);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{message, message}));
+    EXPECT_EQ(List("WeapBehaviour")->count(), 0);
+    EXPECT_GT(List("WeapDamageType")->count(), 0);
 }
 
 // At the designed size every page scrolls at most up and down.
