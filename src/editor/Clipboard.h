@@ -17,10 +17,9 @@ constexpr size_t ClipRecordSize = 244;
 constexpr const char* ClipFormatName = "ClipDAT";
 constexpr const char* ClipMimeType = "application/x-ostrel-clipdat";
 
-constexpr const char* ClipCopyAccessMessage = "Failed to access the clipboard, copying aborted!";
-constexpr const char* ClipCopyClearMessage = "Failed to clear the clipboard, copying aborted!";
+// The window's clipboard cannot fail to open or to be emptied; what can go wrong is that the system
+// does not take the record, or that the clipboard holds none.
 constexpr const char* ClipCopyFailedMessage = "Failed to copy to the clipboard, copying aborted!";
-constexpr const char* ClipPasteAccessMessage = "Failed to access the clipboard, pasting aborted!";
 constexpr const char* ClipPasteNothingMessage = "Failed to find an object in the clipboard, pasting aborted!";
 
 // The record of entry `id` of `table`, which is a table of `kind`. Bytes after the last value are 0.
