@@ -42,23 +42,10 @@ ExportTarget ClassifyExportTarget(const std::string& path) {
 
 bool AddFileToArchive(const std::string& archivePath, const std::string& name, const Bytes* data,
                       const std::string& sourcePath) {
-    std::optional<std::string> internal = ExportInternalName(name);
-    if (!internal) return false;
-    bool existing = FileExists(archivePath) && !IsEmptyFile(archivePath);
-    if (FileExists(archivePath) && !existing) {
-        // An empty file is taken for a new archive.
-        std::error_code ec;
-        fs::remove(NativePath(archivePath), ec);
-    }
-    MpqWriter writer(archivePath, existing ? MpqWriteMode::OpenExisting : MpqWriteMode::Create);
-    unsigned flags = existing ? AddCompressed | AddReplace : AddCompressed;
-    if (data)
-        writer.AddFromMemory(*internal, *data, flags);
-    else
-        writer.AddFromDisk(sourcePath, *internal, flags);
-    writer.Compact();
-    writer.Close();
-    return true;
+    ArchiveExport target(archivePath);
+    bool added = data ? target.Add(name, *data) : target.AddDiskFile(name, sourcePath);
+    target.Commit();
+    return added;
 }
 
 std::string ExportFailedMessage(const std::string& name, const std::string& archivePath, const std::string& reason) {
@@ -72,42 +59,78 @@ ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(a
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     std::random_device seed;
     workPath_ = (folder / (target.filename().string() + ".~" + std::to_string(seed() % 1000000) + ".tmp")).string();
-    if (FileExists(archivePath_) && !IsEmptyFile(archivePath_)) {
-        std::error_code ec;
-        fs::copy_file(target, workPath_, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw Error("Cannot copy \"" + archivePath_ + "\". " + ec.message());
-    }
+    // An empty file is taken for a new archive.
+    existing_ = FileExists(archivePath_) && !IsEmptyFile(archivePath_);
 }
 
 ArchiveExport::~ArchiveExport() {
+    writer_.reset();
     if (committed_) return;
     std::error_code ignored;
     fs::remove(workPath_, ignored);
 }
 
-bool ArchiveExport::Add(const std::string& name, const Bytes& data) {
+MpqWriter& ArchiveExport::OpenWorkingCopy() {
+    if (writer_) return *writer_;
+    if (existing_) {
+        std::error_code ec;
+        fs::copy_file(NativePath(archivePath_), workPath_, fs::copy_options::overwrite_existing, ec);
+        if (ec) throw Error("The archive cannot be copied. " + ec.message() + ".");
+    }
+    writer_ = std::make_unique<MpqWriter>(workPath_, existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create);
+    return *writer_;
+}
+
+bool ArchiveExport::AddTo(const std::string& name,
+                          const std::function<void(MpqWriter&, const std::string&, unsigned)>& add) {
+    std::optional<std::string> internal = ExportInternalName(name);
+    if (!internal) return false;
     try {
-        return AddFileToArchive(workPath_, name, &data);
+        MpqWriter& writer = OpenWorkingCopy();
+        unsigned flags = AddCompressed;
+        if (existing_) {
+            flags |= AddReplace;
+            if (writer.HasFile(*internal)) replaced_ = true;
+        }
+        add(writer, *internal, flags);
     } catch (const Error& e) {
         throw Error(ExportFailedMessage(name, archivePath_, e.what()));
     }
+    return true;
+}
+
+bool ArchiveExport::Add(const std::string& name, const Bytes& data) {
+    return AddTo(name, [&data](MpqWriter& writer, const std::string& internal, unsigned flags) {
+        writer.AddFromMemory(internal, data, flags);
+    });
 }
 
 bool ArchiveExport::AddDiskFile(const std::string& name, const std::string& sourcePath) {
-    try {
-        return AddFileToArchive(workPath_, name, nullptr, sourcePath);
-    } catch (const Error& e) {
-        throw Error(ExportFailedMessage(name, archivePath_, e.what()));
-    }
+    return AddTo(name, [&sourcePath](MpqWriter& writer, const std::string& internal, unsigned flags) {
+        writer.AddFromDisk(sourcePath, internal, flags);
+    });
 }
 
 void ArchiveExport::Commit() {
-    if (!FileExists(workPath_)) return;  // nothing was added
+    if (!writer_) return;  // nothing was added
+    // Only replaced files leave space behind. A refused compaction leaves a valid archive that is
+    // merely larger, so the export goes on.
+    if (replaced_) writer_->Compact();
+    auto failed = [this](const std::string& reason) {
+        return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
+    };
+    try {
+        writer_->Close();
+    } catch (const Error& e) {
+        writer_.reset();
+        throw failed(e.what());
+    }
+    writer_.reset();
     fs::path target = NativePath(archivePath_);
     std::error_code ec;
     if (fs::exists(target, ec)) fs::permissions(workPath_, fs::status(target, ec).permissions(), ec);
     fs::rename(workPath_, target, ec);
-    if (ec) throw Error("Cannot write the archive \"" + archivePath_ + "\". " + ec.message() + "\nNothing was written.");
+    if (ec) throw failed(ec.message() + ".");
     committed_ = true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-#include <span>
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "archives/Mpq.h"
 #include "strings/StringList.h"
 #include "util/FileIo.h"
 
@@ -18,16 +20,17 @@ ExportTarget ClassifyExportTarget(const std::string& path);
 
 // Adds one file to the archive at `archivePath` under the internal name of `name` (see
 // ExportInternalName): the bytes `data` when given, otherwise a copy of the disk file
-// `sourcePath`. An existing archive is opened and a file of the same name replaced; otherwise (also
-// for an empty file) a new archive is created. The archive is compacted and closed again.
+// `sourcePath`. An existing archive keeps its files and a file of the same name is replaced;
+// otherwise (also for an empty file) a new archive is created. One ArchiveExport of one file.
 // Returns false when `name` has no internal name (nothing is added). Throws Error naming the file
-// and the archive when it could not be added.
+// and the archive when it could not be added; the archive is then as it was.
 bool AddFileToArchive(const std::string& archivePath, const std::string& name, const Bytes* data,
                       const std::string& sourcePath = "");
 
-// Writing several files into one archive as a whole: they go into a working copy beside it, which
-// takes the archive's place only when every file went in. A failure thus leaves the archive (or
-// the absence of one) as it was.
+// Writing several files into one archive in one pass: a working copy beside the archive is opened
+// once at the first file, takes every file, is compacted at most once (only when a file was
+// replaced and the library can), closed once, and then takes the archive's place. A failure thus
+// leaves the archive (or the absence of one) byte for byte as it was.
 class ArchiveExport {
 public:
     explicit ArchiveExport(std::string archivePath);
@@ -35,15 +38,23 @@ public:
     ArchiveExport(const ArchiveExport&) = delete;
     ArchiveExport& operator=(const ArchiveExport&) = delete;
 
-    // As AddFileToArchive, into the working copy.
+    // Adds the bytes, or a copy of a disk file, under the internal name of `name`. Returns false
+    // when `name` has none (nothing is added); throws Error naming the file and the archive.
     bool Add(const std::string& name, const Bytes& data);
     bool AddDiskFile(const std::string& name, const std::string& sourcePath);
-    // The working copy replaces the archive. Throws Error when it cannot.
+    // Closes the working copy, which then replaces the archive. Throws Error when it cannot; the
+    // archive is then as it was. Nothing happens when nothing was added.
     void Commit();
 
 private:
+    bool AddTo(const std::string& name, const std::function<void(MpqWriter&, const std::string&, unsigned)>& add);
+    MpqWriter& OpenWorkingCopy();
+
     std::string archivePath_;
     std::string workPath_;
+    bool existing_ = false;
+    bool replaced_ = false;
+    std::unique_ptr<MpqWriter> writer_;
     bool committed_ = false;
 };
 

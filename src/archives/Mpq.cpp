@@ -1,5 +1,6 @@
 // The MPQ archives on StormLib. No other file includes the library.
 #include "archives/Mpq.h"
+#include "archives/MpqErrors.h"
 
 #include <StormLib.h>
 #ifndef _WIN32
@@ -21,24 +22,7 @@ namespace {
 // What the game's own archives use: 4096-byte sectors.
 constexpr DWORD SectorSize = 0x1000;
 
-std::string LastErrorText() {
-    DWORD code = GetLastError();
-    switch (code) {
-        case ERROR_BAD_FORMAT: return "The file is not an MPQ archive.";
-        case ERROR_FILE_CORRUPT: return "The archive is damaged.";
-        case ERROR_DISK_FULL: return "The disk is full.";
-        case ERROR_ALREADY_EXISTS: return "A file of that name is already in the archive.";
-        case ERROR_HANDLE_EOF: return "The data ends too early.";
-        case ERROR_CAN_NOT_COMPLETE: return "The MPQ library could not complete the operation.";
-        default: break;
-    }
-#ifdef _WIN32
-    return "System error " + std::to_string(code) + ".";
-#else
-    if (code < 1000) return std::string(std::strerror(static_cast<int>(code))) + ".";
-    return "Error " + std::to_string(code) + " of the MPQ library.";
-#endif
-}
+std::string LastErrorText() { return MpqErrorText(GetLastError()); }
 
 // StormLib 9.22 closes file descriptor 0 whenever it fails to open a missing file, which it does on
 // purpose each time it creates an archive. So descriptor 0 is kept on the standard input or on
@@ -210,11 +194,9 @@ MpqWriter::MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFil
     if (!SFileOpenArchive(native.c_str(), 0, 0, &handle_))
         throw Error("The archive cannot be opened for writing. " + LastErrorText());
     // An archive made elsewhere may have room for only a few files; give it the room a new one has.
-    if (SFileGetMaxFileCount(handle_) < maxFileCount && !SFileSetMaxFileCount(handle_, maxFileCount)) {
-        std::string reason = LastErrorText();
-        SFileCloseArchive(std::exchange(handle_, nullptr));
-        throw Error("The archive has no room for more files. " + reason);
-    }
+    // The library cannot enlarge an archive that holds files its file list does not name: such an
+    // archive keeps its room, and only an add that finds no room left fails.
+    if (SFileGetMaxFileCount(handle_) < maxFileCount) SFileSetMaxFileCount(handle_, maxFileCount);
 }
 
 MpqWriter::~MpqWriter() {
@@ -240,8 +222,13 @@ void MpqWriter::AddFromMemory(const std::string& name, std::span<const uint8_t> 
     };
     if (data.size() > 0xFFFFFFFFu) fail("The file is too large.");
     if (!SFileCreateFile(handle_, internal.c_str(), 0, static_cast<DWORD>(data.size()), LANG_NEUTRAL,
-                         LibraryFlags(flags), &file))
-        fail(LastErrorText());
+                         LibraryFlags(flags), &file)) {
+        // Nothing is written yet: "disk full" here means that the archive's table of names is full.
+        DWORD code = GetLastError();
+        if (code == ERROR_DISK_FULL)
+            fail("The archive has no room for more files (error " + std::to_string(code) + ").");
+        fail(MpqErrorText(code));
+    }
     bool written = data.empty() || SFileWriteFile(file, data.data(), static_cast<DWORD>(data.size()),
                                                   MPQ_COMPRESSION_PKWARE);
     std::string reason = written ? "" : LastErrorText();
@@ -261,9 +248,13 @@ void MpqWriter::AddFromDisk(const std::string& sourcePath, const std::string& na
     AddFromMemory(name, data, flags);
 }
 
-void MpqWriter::Compact() {
-    if (!SFileCompactArchive(handle_, nullptr, false))
-        throw Error("The archive cannot be compacted. " + LastErrorText());
+bool MpqWriter::HasFile(const std::string& name) const { return SFileHasFile(handle_, InternalName(name).c_str()); }
+
+bool MpqWriter::Compact() {
+    // The library checks what it needs (every name known, every key found) before it moves any
+    // data, and writes the compacted archive whole or not at all: a refusal leaves the archive as
+    // it was, valid and only larger than it could be.
+    return SFileCompactArchive(handle_, nullptr, false);
 }
 
 void MpqWriter::Close() {

@@ -125,8 +125,10 @@ public:
 
     void AddFromMemory(const std::string& name, std::span<const uint8_t> data, unsigned flags);
     void AddFromDisk(const std::string& sourcePath, const std::string& name, unsigned flags);
-    // Drops the space of replaced files.
-    void Compact();
+    bool HasFile(const std::string& name) const;
+    // Drops the space of replaced files. Returns false when the library refuses (an archive holding
+    // files that its file list does not name cannot be compacted); the archive is then unchanged.
+    bool Compact();
     // Writes the tables and the file list to disk and closes the archive.
     void Close();
 

@@ -45,6 +45,21 @@ echo x > readme.txt
 [ ! -e new.mpq ] || fail "an archive was written although a file was refused"
 "$CLI" export only.mpq 2>/dev/null; [ $? -eq 2 ] || fail "export without files is a usage error"
 
+# a mod's archive whose file list does not name one of its files takes an export too
+mkdir unnamed
+head -c 6000 /dev/urandom > unnamed/secret.dat
+"$CLI" export mod-unnamed.mpq files/units.dat files/orders.dat unnamed/secret.dat > /dev/null || fail "unnamed: first export"
+perl -0777 -pi -e 's/arr\\secret\.dat\r\n/~~~~~~~~~~~~~~\r\n/ or die' mod-unnamed.mpq || fail "cannot drop the listed name"
+# the library shows such a file under a made-up name, "File" and its number
+hidden=$(smpq -l -q mod-unnamed.mpq | awk '{print $NF}' | grep '^File[0-9]*\.xxx$')
+[ -n "$hidden" ] || fail "the fixture's file is still named"
+"$CLI" export mod-unnamed.mpq again/units.dat files/stat_txt.tbl > /dev/null 2> err || fail "unnamed: export refused: $(cat err)"
+mkdir unnamed/out && (cd unnamed/out && smpq -x -q ../../mod-unnamed.mpq) || fail "unnamed: smpq cannot extract"
+cmp -s unnamed/out/arr/units.dat again/units.dat || fail "unnamed: units.dat not replaced"
+cmp -s unnamed/out/rez/stat_txt.tbl files/stat_txt.tbl || fail "unnamed: stat_txt.tbl not added"
+cmp -s unnamed/out/arr/orders.dat files/orders.dat || fail "unnamed: orders.dat changed"
+cmp -s "unnamed/out/$hidden" unnamed/secret.dat || fail "unnamed: the unnamed file changed"
+
 # ---- import: what another tool wrote ----
 mkdir -p mod/arr mod/rez mod/unit/cmdbtns
 cp files/units.dat files/orders.dat mod/arr/ && cp files/stat_txt.tbl mod/rez/ && cp files/cmdicons.grp mod/unit/cmdbtns/

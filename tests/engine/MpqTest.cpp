@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "archives/Mpq.h"
+#include "archives/MpqErrors.h"
 #include "support/Archives.h"
 #include "support/TempDir.h"
 #include "util/Error.h"
@@ -164,6 +165,67 @@ TEST_F(Mpq, WritingFailuresThrowAndTheWriterCleansUp) {
         FAIL() << "a missing source was added";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find(source), std::string::npos) << e.what();
+    }
+}
+
+// Archives from other tools often hold files that their file list does not name. They take new
+// files; the library only refuses to compact them, which leaves them as they were.
+TEST_F(Mpq, AnArchiveWithUnnamedFilesTakesFilesAndRefusesOnlyCompaction) {
+    std::string path = test::WriteArchive(dir.File("mod.mpq"), files, 16);
+    test::DropListedName(path, "rez\\stat_txt.tbl");
+    std::vector<std::string> listed = test::SmpqList(path);
+    ASSERT_EQ(std::count(listed.begin(), listed.end(), "rez\\stat_txt.tbl"), 0);
+    {
+        MpqWriter writer(path, MpqWriteMode::OpenExisting);
+        writer.AddFromMemory("arr\\units.dat", Bytes{4, 5, 6}, AddCompressed | AddReplace);
+        writer.AddFromMemory("arr\\orders.dat", Bytes{7}, AddCompressed | AddReplace);
+        EXPECT_FALSE(writer.Compact());
+        writer.Close();
+    }
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), (Bytes{4, 5, 6}));
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\orders.dat"), Bytes{7});
+    EXPECT_EQ(test::SmpqExtract(path, "unit\\cmdbtns\\cmdicons.grp"), files[2].data);
+    // The unnamed file is still there, under the name the library makes up for it.
+    std::optional<Bytes> unnamed = test::SmpqExtract(path, "File00000001.xxx");
+    ASSERT_TRUE(unnamed);
+    EXPECT_EQ(*unnamed, files[1].data);
+}
+
+TEST_F(Mpq, AnArchiveThatCannotGrowSaysItHasNoRoom) {
+    std::string path = test::WriteArchive(dir.File("small.mpq"), files, 4);
+    test::DropListedName(path, "arr\\empty.tbl");
+    MpqWriter writer(path, MpqWriteMode::OpenExisting);
+    try {
+        for (int i = 0; i < 64; ++i) writer.AddFromMemory("arr\\new" + std::to_string(i) + ".dat", Bytes{1}, AddCompressed);
+        FAIL() << "an archive of a few entries took 64 files";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("The file cannot be added. The archive has no room for more files (error 28).", 0), 0u)
+            << e.what();
+    }
+}
+
+// What the library reports reaches the person in words, with its number for reports.
+TEST_F(Mpq, LibraryErrorsAreExplainedWithTheirNumber) {
+    struct Case {
+        uint32_t code;
+        const char* text;
+    };
+    for (const Case& c : {Case{ERROR_BAD_FORMAT, "The file is not an MPQ archive (error 1000)."},
+                          Case{ERROR_FILE_CORRUPT, "The archive is damaged (error 1004)."},
+                          Case{ERROR_UNKNOWN_FILE_NAMES,
+                               "The archive holds files that its file list does not name (error 10007)."},
+                          Case{ERROR_DISK_FULL, "The disk is full (error 28)."},
+                          Case{ERROR_FILE_NOT_FOUND, "The file was not found (error 2)."},
+                          Case{EACCES, "Access was denied (error 13)."},
+                          Case{60000, "The MPQ library reported an unknown error (error 60000)."}})
+        EXPECT_EQ(MpqErrorText(c.code), c.text);
+
+    std::string plain = dir.Write("plain.txt", "not an archive");
+    try {
+        MpqWriter writer(plain, MpqWriteMode::OpenExisting);
+        FAIL() << "a text file opened as an archive";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The archive cannot be opened for writing. The file is not an MPQ archive (error 1000).");
     }
 }
 

@@ -183,6 +183,67 @@ TEST_F(Export, AFileThatCannotGoInIsReportedAndNothingIsWritten) {
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// A mod's archive made by other tools: a file its list does not name, and tables to replace.
+TEST_F(Export, AModsArchiveWithAnUnnamedFileTakesTheExport) {
+    Bytes hidden = PatternBytes(7000, 4), notes = PatternBytes(300, 5);
+    std::string path = test::WriteArchive(folder.File("mod.mpq"), {{"arr\\units.dat", Bytes(19876, 1)},
+                                                                   {"secret\\hidden.bin", hidden},
+                                                                   {"notes.txt", notes}});
+    test::DropListedName(path, "secret\\hidden.bin");
+    Choose({"units.dat", "orders.dat", "stat_txt.tbl"});
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{ConfirmText, Success(path)}));
+    EXPECT_EQ(test::SmpqList(path), (std::vector<std::string>{"File00000001.xxx", "arr\\orders.dat", "arr\\units.dat",
+                                                              "notes.txt", "rez\\stat_txt.tbl"}));
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), Table(KindUnits).Encode());
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\orders.dat"), Table(KindOrders).Encode());
+    EXPECT_EQ(test::SmpqExtract(path, "rez\\stat_txt.tbl"), statTxt);
+    EXPECT_EQ(test::SmpqExtract(path, "File00000001.xxx"), hidden);
+    EXPECT_EQ(test::SmpqExtract(path, "notes.txt"), notes);
+}
+
+// An archive whose list names every file is compacted, so exporting again does not make it grow.
+TEST_F(Export, ExportingAgainIntoANamedArchiveKeepsItsSize) {
+    std::string path = test::WriteArchive(folder.File("mod.mpq"), {{"notes.txt", PatternBytes(300, 5)}});
+    Table(KindImages).Decode(PatternBytes(Table(KindImages).FileSize(), 7));  // tens of kilobytes compressed
+    Choose({"units.dat", "images.dat"});
+    auto exportOnce = [&] {
+        ui.answers = {ButtonYes};
+        ASSERT_EQ(ws.ExportSaveDialogCanClose(path), path) << ui.Texts().back();
+    };
+    exportOnce();
+    auto size = std::filesystem::file_size(path);
+    exportOnce();
+    Table(KindUnits).SetValue(3, 8, 77);
+    exportOnce();
+    EXPECT_LE(std::filesystem::file_size(path), size + 64);
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), Table(KindUnits).Encode());
+}
+
+// The library refuses a file: the archive stays byte for byte as it was, and the message names the
+// file and the archive.
+TEST_F(Export, AnAddThatFailsLeavesTheArchiveByteIdentical) {
+    std::string path = test::WriteArchive(folder.File("full.mpq"), {{"arr\\units.dat", Bytes(10, 1)},
+                                                                    {"secret\\hidden.bin", PatternBytes(50, 6)}},
+                                          4);
+    test::DropListedName(path, "secret\\hidden.bin");
+    Bytes before = ReadWholeFile(path);
+    Lines all(ExportFileNames().begin(), ExportFileNames().begin() + DatKindCount);
+    Choose(all);
+    ui.answers = {ButtonYes};
+    EXPECT_EQ(ws.ExportSaveDialogCanClose(path), "");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    const std::string& text = ui.messages[1].text;
+    EXPECT_EQ(ui.messages[1].type, MessageType::Error);
+    EXPECT_NE(text.find("Could not export "), std::string::npos) << text;
+    EXPECT_NE(text.find(".dat into \"" + path + "\""), std::string::npos) << text;
+    EXPECT_NE(text.find("The archive has no room for more files (error 28)."), std::string::npos) << text;
+    EXPECT_EQ(ReadWholeFile(path), before);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(Export, TheArchiveKeptFromTheImportIsClosedAndOpenedAgain) {
     ws.Options.LoadGRPFromMPQ = true;
     std::string path = test::WriteArchive(folder.File("mod.mpq"), {{DatInternalName(KindUnits), Image(KindUnits, 4)}});

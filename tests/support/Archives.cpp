@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <stdexcept>
 #include <sys/wait.h>
 
 #include <StormLib.h>
@@ -13,11 +14,29 @@
 
 namespace ostrel::test {
 
-std::string WriteArchive(const std::string& path, const std::vector<ArchivedFile>& files) {
-    MpqWriter writer(path, MpqWriteMode::Create);
+std::string WriteArchive(const std::string& path, const std::vector<ArchivedFile>& files, uint32_t maxFileCount) {
+    MpqWriter writer(path, MpqWriteMode::Create, maxFileCount);
     for (const ArchivedFile& file : files) writer.AddFromMemory(file.name, file.data, AddCompressed);
     writer.Close();
     return path;
+}
+
+void DropListedName(const std::string& archive, const std::string& name) {
+    // Our archives keep their file list unencrypted and uncompressed, one name a line; the line is
+    // overwritten in place by a name of the same length that leads nowhere.
+    Bytes bytes = ReadWholeFile(archive);
+    std::string image(bytes.begin(), bytes.end());
+    std::string line = "\r\n" + name + "\r\n";
+    size_t at = image.find(line);
+    if (at == std::string::npos) {
+        line = name + "\r\n";
+        at = image.find(line);
+    }
+    if (at == std::string::npos || image.find(line, at + 1) != std::string::npos)
+        throw std::runtime_error("the file list names \"" + name + "\" not exactly once");
+    size_t first = at + line.find(name);
+    for (size_t i = 0; i < name.size(); ++i) image[first + i] = '~';
+    WriteFileSafely(archive, Bytes(image.begin(), image.end()));
 }
 
 Bytes PatternBytes(size_t size, uint8_t seed) {

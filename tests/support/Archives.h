@@ -16,7 +16,13 @@ struct ArchivedFile {
 };
 
 // Writes a new archive holding `files` and returns its path.
-std::string WriteArchive(const std::string& path, const std::vector<ArchivedFile>& files);
+std::string WriteArchive(const std::string& path, const std::vector<ArchivedFile>& files,
+                         uint32_t maxFileCount = 1024);
+
+// Makes the file list of an archive written by WriteArchive forget `name`, as in archives from
+// tools that keep no complete list: the file stays in the archive, but no name leads to it. The
+// MPQ library then shows it as "File00000001.xxx" and the like.
+void DropListedName(const std::string& archive, const std::string& name);
 
 // Bytes that differ from position to position (and from seed to seed) and still compress.
 Bytes PatternBytes(size_t size, uint8_t seed);
