@@ -23,6 +23,22 @@ private:
 
 bool ValidKind(int kind) { return kind >= 0 && kind < DatKindCount; }
 
+// "Hit Points:" -> "Hit Points", "&Flags" -> "Flags".
+std::string CaptionWithoutMarks(std::string caption) {
+    std::erase(caption, '&');
+    while (!caption.empty() && (caption.back() == ':' || caption.back() == ' ')) caption.pop_back();
+    return caption;
+}
+
+// The name of an edit's step: the control's caption, a companion list's is its edit box's.
+std::string StepName(const PageMap& page, const ControlRow& row) {
+    std::string name = CaptionWithoutMarks(row.Label);
+    if (name.empty())
+        if (const ControlRow* edit = FindRow(page, CompanionEditName(page, row.Name)))
+            name = CaptionWithoutMarks(edit->Label);
+    return name.empty() ? row.Name : name;
+}
+
 }  // namespace
 
 PageBinding::PageBinding(Workspace& ws, EditorControls& controls) : ws_(ws), controls_(controls) {}
@@ -113,9 +129,20 @@ void PageBinding::ChangeDataBox(const std::string& control) {
         case ControlKind::Check: v = controls_.Checked(row.Name) ? 1 : 0; break;
         default: return;
     }
-    if (valid)
-        for (int id : selection.All)
-            if (id != -1) WriteControlValue(id, kind, v, row.Name);
+    if (valid) {
+        // One step per change, named after the control; keystrokes in one box for the same entries
+        // merge into one.
+        std::string mergeKey;
+        if (row.Kind == ControlKind::Edit) {
+            mergeKey = std::to_string(kind) + ":" + row.Name;
+            for (int id : selection.All) mergeKey += "," + std::to_string(id);
+        }
+        StepPlace place{kind, *selection.Selected, kind == KindUnits ? controls_.ActiveUnitPage() : -1};
+        ws_.EditTable(StepName(*found.Page, row), mergeKey, place, [&] {
+            for (int id : selection.All)
+                if (id != -1) WriteControlValue(id, kind, v, row.Name);
+        });
+    }
     // An emptied box keeps its empty text while it has the focus; anything else, an invalid text
     // included, shows the stored values again at once.
     if (!emptied) ShowEntry(*selection.Selected, kind);

@@ -17,7 +17,12 @@ enum Button : unsigned {
     ButtonRetry = 32,
     ButtonIgnore = 64,
     ButtonAll = 128,
+    ButtonSave = 256,
+    ButtonDiscard = 512,
 };
+
+// "Save", "Discard", ...: the caption of a button, as headless runs report an answer.
+const char* ButtonCaption(Button button);
 using Buttons = unsigned;
 
 struct FileFilter {
@@ -66,6 +71,17 @@ public:
     virtual void ShowPageCaption(int kind, const std::string& caption) = 0;  // the tab's caption changed
     virtual void RunPageSwitch() = 0;                                      // the page switch
     virtual void RequestEnd() = 0;                                         // end the program when idle
+
+    // The edit history or a table's modified mark changed (undo names, tab captions, the title).
+    virtual void EditsChanged() {}
+    // An undone or redone step: shows its page, unit page and entry (-1: the page alone), then
+    // runs the page switch.
+    virtual void ShowEditPlace(int kind, int /*entry*/, int /*unitPage*/) {
+        ActivatePage(kind);
+        RunPageSwitch();
+    }
+    // Whether a person can answer; offers that are made once are not spent on a headless run.
+    virtual bool CanAsk() const { return true; }
 };
 
 // Answers like a person who is not there: every message to standard error, every question with its
@@ -83,6 +99,7 @@ public:
     void ShowPageCaption(int, const std::string&) override {}
     void RunPageSwitch() override {}
     void RequestEnd() override { endRequested = true; }
+    bool CanAsk() const override { return false; }
 
     bool endRequested = false;
 };

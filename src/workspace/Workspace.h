@@ -14,6 +14,7 @@
 #include "strings/StringList.h"
 #include "tools/Bookmarks.h"
 #include "tools/History.h"
+#include "workspace/EditHistory.h"
 #include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
@@ -21,6 +22,19 @@
 #include "workspace/Ui.h"
 
 namespace ostrel {
+
+// Marks the tables about to be replaced as asked about, for as long as it lives.
+class ReplacingScope {
+public:
+    explicit ReplacingScope(bool& confirmed);
+    ~ReplacingScope();
+    ReplacingScope(const ReplacingScope&) = delete;
+    ReplacingScope& operator=(const ReplacingScope&) = delete;
+
+private:
+    bool& confirmed_;
+    bool was_;
+};
 
 // Everything the editor works on: the eleven tables, the string tables, the lists, the options and
 // the flags that the commands share. It runs every algorithm that is not drawing and speaks to the
@@ -183,6 +197,31 @@ public:
     // Pastes the record taken from the clipboard (nullopt when it held none) onto entry `id`.
     void ClipPasteRecord(const std::optional<Bytes>& record, int id);
 
+    // ---- the edit history and unsaved tables (WorkspaceEdits.cpp) ----
+    // Every step that changed table values, for undo and redo; it also knows the modified tables.
+    EditHistory Edits;
+    // The one way table values are edited: runs `write`, which changes values of table
+    // `place.Kind`, and records the cells it changed as one step called `name` (nothing when none
+    // changed). Steps with the same non-empty `mergeKey` in a row merge. An edit made while
+    // another runs belongs to that one.
+    void EditTable(const std::string& name, const std::string& mergeKey, const StepPlace& place,
+                   const std::function<void()>& write);
+    // Undo and Redo: false when there was nothing to take back or do again. The step's page and
+    // entry are shown.
+    bool UndoExecute();
+    bool RedoExecute();
+    // The table differs from the file it was loaded from or saved to last.
+    bool Modified(int kind) const { return Edits.Modified(kind); }
+    // The modified tables among `kinds` (all kinds when empty), in kind order.
+    std::vector<int> ModifiedKinds(const std::vector<int>& kinds = {}) const;
+    // Before tables are replaced: when any of `kinds` is modified, asks once whether to save them
+    // (each saved as Save does), discard them or cancel. True when the replacement may go on.
+    // Headless runs cancel.
+    bool ConfirmReplacing(const std::vector<int>& kinds);
+    // The display name of a table's file for titles and lists: the file name of a path, the
+    // description of an imported table.
+    std::string TableDisplayName(int kind) const;
+
     // ---- "Export file(s)..." (WorkspaceExportCommand.cpp) ----
     // After the export box chose `count` files: the save dialog (the executable filter when the
     // box chose a patch), the export into the chosen file, and for a patch `patchSetup` (the patch
@@ -266,8 +305,29 @@ private:
     // A dropped file or the command line's: an archive is imported, a ".dat" file opened, each
     // remembered. False, with nothing done, for any other file.
     bool OpenArchiveOrDatFile(const std::string& path);
-    // Writes the current kind's table and says so; false (after the message) when it failed.
-    bool WriteCurrentTable(const std::string& path);
+    // Writes table `kind` and says so; false (after the message) when it failed.
+    bool WriteTable(int kind, const std::string& path);
+    // Save, Save As and the save dialog's check for table `kind`; true when the table was written.
+    bool SaveKind(int kind);
+    bool SaveKindAs(int kind);
+    bool SaveKindTo(int kind, const std::string& name);
+
+    // The edit history (WorkspaceEdits.cpp).
+    // Opens a DAT file; `record` makes the replacement a step of the history (after asking about
+    // unsaved changes); otherwise the table simply counts as saved afterwards.
+    int OpenDatFileAs(const std::string& path, bool record);
+    // Replaces table `kind` through `load` as one step called `name` (or silently, when the table
+    // was not loaded yet or `record` is off). The table then counts as saved.
+    void ReplaceTable(int kind, const std::string& name, bool record, const std::function<void(FileData&)>& load);
+    // Shows the page and entry of an undone or redone step.
+    void ShowStep(const EditStep& step, bool undone);
+    // Asks Save / Discard / Cancel about `modified` tables; `safeDefault` is the headless answer.
+    // True when the caller may go on.
+    bool AskAboutUnsaved(const std::vector<int>& modified, const std::string& question, Button safeDefault);
+
+    // Set while a question about unsaved tables has been answered for the tables being replaced.
+    bool replaceConfirmed_ = false;
+    int editDepth_ = 0;
 
     bool configWriteReported_ = false;
     Ui& ui_;

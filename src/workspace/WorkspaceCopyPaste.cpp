@@ -20,7 +20,8 @@ void Workspace::CopyExecute(int id) {
 // is disabled, and an empty buffer would overwrite the entry with zeros.
 void Workspace::PasteExecute(int id) {
     if (id < 0 || !ValidKind(CurrentKind) || !EntryCopied[static_cast<size_t>(CurrentKind)]) return;
-    Tables[static_cast<size_t>(CurrentKind)].PasteEntry(id);
+    EditTable("Paste Entry", "", {CurrentKind, id, CurrentUnitPage},
+              [&] { Tables[static_cast<size_t>(CurrentKind)].PasteEntry(id); });
     ui_.RunPageSwitch();
 }
 
@@ -33,20 +34,22 @@ void Workspace::CopyTabExecute(int id) {
 void Workspace::PasteTabExecute(int id) {
     if (id < 0 || CurrentKind != KindUnits || !ValidUnitPage(CurrentUnitPage)) return;
     if (!PageCopied[static_cast<size_t>(CurrentUnitPage)]) return;
-    Tables[KindUnits].PastePage(id, CurrentUnitPage);
+    EditTable("Paste Tab", "", {KindUnits, id, CurrentUnitPage},
+              [&] { Tables[KindUnits].PastePage(id, CurrentUnitPage); });
     ui_.RunPageSwitch();
 }
 
 void Workspace::PasteMixedExecute(int id) {
     if (id < 0 || CurrentKind != KindUnits || !EntryCopied[KindUnits]) return;
-    Tables[KindUnits].PasteMixed(id);
+    EditTable("Paste Mixed", "", {KindUnits, id, CurrentUnitPage}, [&] { Tables[KindUnits].PasteMixed(id); });
     ui_.RunPageSwitch();
 }
 
 void Workspace::ReloadEntryExecute(int id) {
     if (id < 0 || !ValidKind(CurrentKind)) return;
     try {
-        Tables[static_cast<size_t>(CurrentKind)].ReloadEntryFromDefault(id, ProgramDir);
+        EditTable("Reload Entry", "", {CurrentKind, id, CurrentUnitPage},
+                  [&] { Tables[static_cast<size_t>(CurrentKind)].ReloadEntryFromDefault(id, ProgramDir); });
     } catch (const Error& e) {
         ui_.Error(e.what());
         return;
@@ -72,7 +75,8 @@ void Workspace::ClipPasteRecord(const std::optional<Bytes>& record, int id) {
         ui_.Error(ClipPasteNothingMessage);
         return;
     }
-    PasteClipRecord(*record, table, id);
+    EditTable("Paste from Clipboard", "", {CurrentKind, id, CurrentUnitPage},
+              [&] { PasteClipRecord(*record, table, id); });
     ui_.RunPageSwitch();
 }
 

@@ -45,6 +45,10 @@ bool IsImportDescription(const std::string& fileName) {
 
 }  // namespace
 
+// Set while the tables about to be replaced have been asked about.
+ReplacingScope::ReplacingScope(bool& confirmed) : confirmed_(confirmed), was_(confirmed) { confirmed_ = true; }
+ReplacingScope::~ReplacingScope() { confirmed_ = was_; }
+
 // ---- opening ----
 
 void Workspace::OpenExecute() {
@@ -113,9 +117,24 @@ void Workspace::OpenDatDirectory(const std::string& folder) {
         return;
     }
     ui_.Information("DAT files found in " + Quoted(folder) + ":\n" + list + ".");
+    // One question for every table the folder replaces (each file goes by its length), and one
+    // step that takes the whole folder back.
+    std::vector<int> replaced;
+    int shownKind = -1;
+    for (int k = DatKindCount - 1; k >= 0; --k) {
+        const std::string& path = found[static_cast<size_t>(k)];
+        if (path.empty()) continue;
+        shownKind = k;
+        if (auto size = ReadableFileSize(path)) replaced.push_back(KindOfSize(*size));
+    }
+    if (!ConfirmReplacing(replaced)) return;
     AddToHistory(folder);
+    ReplacingScope confirmed(replaceConfirmed_);
+    Edits.BeginGroup("Open " + FileNameOf(FolderWithoutSeparator(base)), {shownKind, -1, -1});
     for (int k = DatKindCount - 1; k >= 0; --k)
         if (!found[static_cast<size_t>(k)].empty()) OpenDatFile(found[static_cast<size_t>(k)]);
+    Edits.EndGroup();
+    ui_.EditsChanged();
 }
 
 void Workspace::LoadHistoryItemExecute(size_t index) {
@@ -171,60 +190,70 @@ void Workspace::RememberOpened(const std::string& path) {
 
 // ---- saving ----
 
-void Workspace::SaveExecute() {
-    if (CurrentKind < 0 || CurrentKind >= DatKindCount || !Tables[static_cast<size_t>(CurrentKind)].Loaded()) {
+void Workspace::SaveExecute() { SaveKind(CurrentKind); }
+
+bool Workspace::SaveKind(int kind) {
+    if (kind < 0 || kind >= DatKindCount || !Tables[static_cast<size_t>(kind)].Loaded()) {
         ui_.Error("No DAT File of the current type was loaded. Load a DAT file first.");
-        return;
+        return false;
     }
-    const FileData& table = Tables[static_cast<size_t>(CurrentKind)];
+    const FileData& table = Tables[static_cast<size_t>(kind)];
     // An imported table has a description for a name, not a path: it can only be saved somewhere new.
-    if (IsImportDescription(table.FileName())) {
-        SaveAsExecute();
-        return;
-    }
+    if (IsImportDescription(table.FileName())) return SaveKindAs(kind);
     if (table.FromDefault()) {
         Button answer = ui_.Message(MessageType::Confirmation,
                                     "Are you sure that you want to overwrite the default " +
-                                        Quoted(DatFileName(CurrentKind) + ".dat") + " file?",
+                                        Quoted(DatFileName(kind) + ".dat") + " file?",
                                     ButtonYes | ButtonNo | ButtonCancel, ButtonCancel);
-        if (answer == ButtonNo) SaveAsExecute();
-        if (answer != ButtonYes) return;
+        if (answer == ButtonNo) return SaveKindAs(kind);
+        if (answer != ButtonYes) return false;
     }
-    WriteCurrentTable(table.FileName());
+    return WriteTable(kind, table.FileName());
 }
 
-void Workspace::SaveAsExecute() {
-    if (CurrentKind < 0 || CurrentKind >= DatKindCount || !Tables[static_cast<size_t>(CurrentKind)].Loaded()) return;
+void Workspace::SaveAsExecute() { SaveKindAs(CurrentKind); }
+
+bool Workspace::SaveKindAs(int kind) {
+    if (kind < 0 || kind >= DatKindCount || !Tables[static_cast<size_t>(kind)].Loaded()) return false;
     FileDialogOptions dialog;
     dialog.InitialDir = LastFolder;
-    dialog.FileName = DatFileName(CurrentKind) + ".dat";
+    dialog.FileName = DatFileName(kind) + ".dat";
     dialog.Filters = {{"DAT files (*.dat)", "*.dat"}, {"All Files (*.*)", "*.*"}};
     dialog.DefaultExtension = "dat";
-    if (auto name = ui_.ChooseSaveFile(dialog)) FileSaveDialogCanClose(*name);
+    auto name = ui_.ChooseSaveFile(dialog);
+    return name && SaveKindTo(kind, *name);
 }
 
-void Workspace::FileSaveDialogCanClose(const std::string& name) {
+void Workspace::FileSaveDialogCanClose(const std::string& name) { SaveKindTo(CurrentKind, name); }
+
+bool Workspace::SaveKindTo(int kind, const std::string& name) {
+    if (kind < 0 || kind >= DatKindCount) return false;
     // Letter case counts here: "X.DAT" is refused.
     std::string extension = ExtensionOf(name);
     if (!extension.empty() && extension != ".dat") {
         ui_.Error(UnsupportedTypeMessage);
-        return;
+        return false;
     }
     std::string target = extension.empty() ? name + ".dat" : name;
     if (FileExists(target) &&
         ui_.Message(MessageType::Confirmation, "Are you sure you want to replace this DAT file?",
                     ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
-        return;
-    if (WriteCurrentTable(target)) OpenDatFile(target);
+        return false;
+    if (!WriteTable(kind, target)) return false;
+    // Read back so the table's name and flags follow the new place; that is a save, not a step.
+    OpenDatFileAs(target, false);
+    return true;
 }
 
-bool Workspace::WriteCurrentTable(const std::string& path) {
+bool Workspace::WriteTable(int kind, const std::string& path) {
     try {
-        Tables[static_cast<size_t>(CurrentKind)].WriteDatFile(path);
+        Tables[static_cast<size_t>(kind)].WriteDatFile(path);
     } catch (const Error& e) {
         ui_.Error(e.what());
         return false;
     }
+    Edits.MarkSaved(kind);
+    ui_.EditsChanged();
     ui_.Information(SavedMessage);
     return true;
 }

@@ -1,6 +1,7 @@
 // Importing the tables, string tables and command icons of an archive.
 #include "archives/ArchiveNames.h"
 #include "archives/Import.h"
+#include "util/Paths.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -28,6 +29,13 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         ui_.RunPageSwitch();
         return true;
     }
+
+    std::vector<int> replaced;
+    for (int kind = 0; kind < DatKindCount; ++kind)
+        if (found.Dat[static_cast<size_t>(kind)]) replaced.push_back(kind);
+    if (!ConfirmReplacing(replaced)) return true;
+    // Every table the archive brings is one step, taken back as a whole.
+    Edits.BeginGroup("Import " + FileNameOf(path), {replaced.front(), -1, -1});
 
     ui_.ProgressStart("Importing Progress...", ProgressMaximum);
     ImportArchiveName = path;
@@ -70,19 +78,23 @@ bool Workspace::ImportFromArchive(const std::string& path) {
             ui_.Error("Tried to import " + fileName + " from " + path + ",but the size of the file was incorrect.");
             continue;
         }
-        table.Decode(*bytes);
-        // Marked loaded, so that the page switch does not load the default table over it.
-        table.SetLoaded(true);
-        table.SetFromArchive(true);
-        table.SetFileName("#" + fileName + " imported from: " + ImportArchiveName + "#");
+        ReplaceTable(kind, "Import " + fileName, true, [&](FileData& replacing) {
+            replacing.Decode(*bytes);
+            // Marked loaded, so that the page switch does not load the default table over it.
+            replacing.SetLoaded(true);
+            replacing.SetFromArchive(true);
+            replacing.SetFileName("#" + fileName + " imported from: " + ImportArchiveName + "#");
+            FramePageCaption(kind);
+        });
         summary += fileName + ", ";
-        FramePageCaption(kind);
         advance();
     }
 
     if (Options.LoadGRPFromMPQ) ImportArchive = std::move(archive);
     archive.reset();
 
+    Edits.EndGroup();
+    ui_.EditsChanged();
     ui_.ProgressHide();
     if (summary.size() >= 2) summary.resize(summary.size() - 2);
     ui_.Information("Imported the following files from " + path + ":\n" + summary);

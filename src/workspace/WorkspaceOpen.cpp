@@ -14,7 +14,9 @@ int Workspace::KindOfSize(uint64_t size) const {
     return -1;
 }
 
-int Workspace::OpenDatFile(const std::string& path) {
+int Workspace::OpenDatFile(const std::string& path) { return OpenDatFileAs(path, true); }
+
+int Workspace::OpenDatFileAs(const std::string& path, bool record) {
     if (!FileExists(path)) {
         ui_.Error("Target file does not exist!");
         return -1;
@@ -31,15 +33,17 @@ int Workspace::OpenDatFile(const std::string& path) {
         ui_.Error(InvalidDatMessage(path));
         return -1;
     }
-    FileData& table = Tables[static_cast<size_t>(kind)];
-    table.SetFileName(path);
-    table.SetLoaded(true);
-    table.SetFromDefault(IsInDefaultFolder(path, ProgramDir));
-    table.Decode(bytes);
-    table.SetFromArchive(false);
+    if (record && !ConfirmReplacing({kind})) return -1;
+    ReplaceTable(kind, "Open " + FileNameOf(path), record, [&](FileData& table) {
+        table.SetFileName(path);
+        table.SetLoaded(true);
+        table.SetFromDefault(IsInDefaultFolder(path, ProgramDir));
+        table.Decode(bytes);
+        table.SetFromArchive(false);
+        UnframePageCaption(kind);
+    });
 
     ui_.ActivatePage(kind);
-    UnframePageCaption(kind);
     ui_.RunPageSwitch();
     return kind;
 }

@@ -79,6 +79,9 @@ int Workspace::StartPage() const {
 }
 
 bool Workspace::FormCloseQuery() {
+    // Unsaved tables are asked about instead; nobody to ask throws them away, as closing always did.
+    std::vector<int> modified = ModifiedKinds();
+    if (!modified.empty()) return AskAboutUnsaved(modified, "Save the changes before Ostrel closes?", ButtonDiscard);
     if (!Options.ConfirmOnExit) return true;
     return ui_.Message(MessageType::Confirmation, ExitQuestion, ButtonOk | ButtonCancel, ButtonCancel) == ButtonOk;
 }
