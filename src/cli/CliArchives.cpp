@@ -4,6 +4,7 @@
 
 #include "archives/ArchiveNames.h"
 #include "archives/Export.h"
+#include "archives/ExtractDefaults.h"
 #include "archives/GameInstall.h"
 #include "archives/Palette.h"
 #include "archives/Patch.h"
@@ -44,12 +45,6 @@ private:
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return (std::filesystem::path(NativePath(folder)) / name).string();
-}
-
-void MakeFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(NativePath(folder), ec);
-    if (ec) throw Error("Cannot create the folder \"" + folder + "\". " + ec.message());
 }
 
 void RequireArchive(const std::string& path) {
@@ -112,42 +107,6 @@ int Patch(Context& c) {
 
 // ---- extract-defaults ----
 
-// The tileset palettes, in the order tried; the units and terrain palettes are taken from the first.
-constexpr const char* TilesetPalettes[] = {"badlands", "platform", "install", "ashworld",
-                                           "jungle",   "desert",   "ice",     "twilight"};
-constexpr const char* IconPcxName = "unit\\cmdbtns\\ticon.pcx";
-
-// The palette at the end of a 256-colour PCX image: a 12 followed by 768 bytes of red, green, blue.
-std::optional<Bytes> PcxPalette(const Bytes& pcx) {
-    constexpr size_t size = 769;
-    if (pcx.size() < 128 + size || pcx[pcx.size() - size] != 12) return std::nullopt;
-    return Bytes(pcx.end() - 768, pcx.end());
-}
-
-struct DefaultsWriter {
-    Context& c;
-    std::string defaultFolder;
-    bool force;
-    int written = 0;
-    int problems = 0;
-
-    // Writes Default/<name> unless a file there is the person's own.
-    void Put(const std::string& name, const Bytes& data) {
-        std::string path = ResolveNoCase(defaultFolder, name);
-        if (FileExists(path) && !force && !IsPlaceholderDefault(c.programDir, name)) {
-            c.out << "kept    " << name << " (not a placeholder; --force replaces it)\n";
-            return;
-        }
-        WriteFileSafely(path, data);
-        c.out << "wrote   " << name << '\n';
-        ++written;
-    }
-    void Missing(const std::string& name, const std::string& from) {
-        c.err << "The game's archives hold no " << from << " (for " << name << ").\n";
-        ++problems;
-    }
-};
-
 // The game folder kept in Ostrel's settings ("SC" of "Files"), or "".
 std::string ConfiguredGameDir(const std::string& programDir) {
     HeadlessUi ui;
@@ -174,63 +133,18 @@ int ExtractDefaults(Context& c) {
     if (gameDir.empty())
         throw Error("Ostrel could not find an installation of Starcraft on this computer. Give its folder with --game DIR.");
     if (!DirectoryExists(gameDir)) throw Error("The game folder \"" + gameDir + "\" does not exist.");
-    BaseArchiveSlots archives = OpenBaseArchives(gameDir);
-    ArchiveSet set;
-    for (const MpqArchivePtr& archive : archives) set.Add(archive.get());
-    if (set.Archives().empty())
-        throw Error("\"" + gameDir + "\" holds none of the game's archives (StarDat.mpq, BrooDat.mpq, Patch_rt.mpq).");
-
-    std::array<FileData, DatKindCount> formats;
-    for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(formats[k], k, c.programDir);
-
-    std::string defaultFolder = c.programDir + "Default" + PathSeparator();
-    MakeFolder(defaultFolder);
-    DefaultsWriter out{c, defaultFolder, force};
-
-    for (int kind = 0; kind < DatKindCount; ++kind) {
-        std::string name = DatFileName(kind) + ".dat";
-        std::optional<Bytes> bytes = set.ReadFile(DatInternalName(kind));
-        if (!bytes) {
-            out.Missing(name, DatInternalName(kind));
-        } else if (bytes->size() != formats[kind].FileSize()) {
-            c.err << DatInternalName(kind) << " has " << bytes->size() << " bytes, not the " << formats[kind].FileSize()
-                  << " of the format file; Default/" << name << " is left as it is.\n";
-            ++out.problems;
-        } else {
-            out.Put(name, *bytes);
+    ExtractReport report = ExtractGameDefaults(c.programDir, gameDir, force);
+    for (const ExtractedFile& file : report.Files) {
+        switch (file.Result) {
+            case ExtractedFile::Outcome::Written: c.out << "wrote   " << file.Name << '\n'; break;
+            case ExtractedFile::Outcome::Kept:
+                c.out << "kept    " << file.Name << " (not a placeholder; --force replaces it)\n";
+                break;
+            case ExtractedFile::Outcome::Problem: c.err << file.Detail << '\n'; break;
         }
     }
-    for (int k = 0; k < TblKindCount; ++k) {
-        std::string name = TblFileName(k) + ".tbl";
-        if (std::optional<Bytes> bytes = set.ReadFile(TblInternalName(k)))
-            out.Put(name, *bytes);
-        else
-            out.Missing(name, TblInternalName(k));
-    }
-    if (std::optional<Bytes> bytes = set.ReadFile(IconsInternalName))
-        out.Put(IconsFileName, *bytes);
-    else
-        out.Missing(IconsFileName, IconsInternalName);
-
-    std::optional<Bytes> tileset;
-    for (const char* name : TilesetPalettes)
-        if ((tileset = set.ReadFile(std::string("tileset\\") + name + ".wpe"))) break;
-    if (tileset) {
-        Bytes palette = EncodePalette(DecodePalette(*tileset, "The tileset palette"));
-        out.Put("Units.pal", palette);
-        out.Put("Terrain.pal", palette);
-    } else {
-        out.Missing("Units.pal and Terrain.pal", "tileset palette (tileset\\*.wpe)");
-    }
-    std::optional<Bytes> pcx = set.ReadFile(IconPcxName);
-    std::optional<Bytes> iconPalette = pcx ? PcxPalette(*pcx) : std::nullopt;
-    if (iconPalette)
-        out.Put("IconPal.pal", EncodePalette(DecodePalette(*iconPalette, IconPcxName)));
-    else
-        out.Missing("IconPal.pal", std::string(IconPcxName) + " with a palette");
-
-    c.out << out.written << " files written to " << defaultFolder << '\n';
-    return out.problems > 0 ? 1 : 0;
+    c.out << report.Count(ExtractedFile::Outcome::Written) << " files written to " << report.DefaultFolder << '\n';
+    return report.Count(ExtractedFile::Outcome::Problem) > 0 ? 1 : 0;
 }
 
 Registrar importCommand({"import", "ARCHIVE --to DIR",

@@ -79,4 +79,10 @@ bool DirectoryExists(const std::string& path) {
     return fs::is_directory(NativePath(path), ec);
 }
 
+void MakeFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(NativePath(folder), ec);
+    if (ec) throw Error("Cannot create the folder \"" + folder + "\". " + ec.message());
+}
+
 }  // namespace ostrel

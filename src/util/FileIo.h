@@ -18,5 +18,7 @@ void WriteFileSafely(const std::string& path, const std::string& text);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+// Creates a folder and the folders above it. Throws Error when it cannot.
+void MakeFolder(const std::string& folder);
 
 }  // namespace ostrel

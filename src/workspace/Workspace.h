@@ -222,6 +222,22 @@ public:
     // description of an imported table.
     std::string TableDisplayName(int kind) const;
 
+    // ---- placeholder defaults (WorkspaceDefaults.cpp) ----
+    // The first start with placeholders and a found game has offered the extraction (kept in the
+    // configuration file).
+    bool DefaultsOffered = false;
+    // Default/<kind>.dat is still the placeholder the build wrote.
+    bool PlaceholderDefault(int kind) const;
+    // "Extract Defaults from the Game...": the game's own files into Default/ from the game folder
+    // of the settings (or one chosen), with progress and a summary; the tables, string tables and
+    // icons loaded from Default/ are loaded again. True when the extraction ran.
+    bool ExtractDefaultsExecute();
+    // Before a reload from the default table of `kind`: when that is a placeholder, says so and
+    // offers the extraction. True when the reload may go on.
+    bool ConfirmPlaceholderReload(int kind);
+    // Once, at a start with placeholders and a found game: offers the extraction.
+    void OfferExtractDefaults();
+
     // ---- "Export file(s)..." (WorkspaceExportCommand.cpp) ----
     // After the export box chose `count` files: the save dialog (the executable filter when the
     // box chose a patch), the export into the chosen file, and for a patch `patchSetup` (the patch

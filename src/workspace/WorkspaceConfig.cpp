@@ -23,6 +23,7 @@ constexpr const char* OptionsSection = "Options";
 constexpr const char* SortingSection = "Sorting";
 constexpr const char* FilesSection = "Files";
 constexpr const char* LinksSection = "External Links";
+constexpr const char* DefaultsSection = "Defaults";
 
 // The kinds whose tree sorting is kept: units, weapons, upgrades, techdata.
 constexpr std::array<int, 4> SortedKinds = {KindUnits, KindWeapons, KindUpgrades, KindTechdata};
@@ -106,6 +107,7 @@ void Workspace::ReadConfig() {
         Window.State = ini.ReadInteger(OptionsSection, "Window", 0) == 1 ? WindowState::Maximized : WindowState::Normal;
         for (int kind : SortedKinds) SortMode[static_cast<size_t>(kind)] = ReadSortMode(ini, kind);
         configuredGameDir = LocalConfigPath(ini.ReadString(FilesSection, "SC", ""));
+        DefaultsOffered = ini.ReadBool(DefaultsSection, "ExtractOffered", false);
     }
     // The configured folder when it exists, else the registry, else the person; then the base archives.
     FindGame(configuredGameDir);
@@ -190,6 +192,7 @@ void Workspace::SaveConfig() {
 
         ini.WriteString(LastOpenedSection, "Folder", LastFolder);
         ini.WriteString(FilesSection, "SC", GameDir);
+        if (DefaultsOffered) ini.WriteBool(DefaultsSection, "ExtractOffered", true);
         // A minimized window keeps the state stored before.
         if (Window.State != WindowState::Minimized) ini.WriteInteger(OptionsSection, "Window", maximized ? 1 : 0);
 

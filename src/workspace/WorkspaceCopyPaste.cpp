@@ -47,6 +47,7 @@ void Workspace::PasteMixedExecute(int id) {
 
 void Workspace::ReloadEntryExecute(int id) {
     if (id < 0 || !ValidKind(CurrentKind)) return;
+    if (!ConfirmPlaceholderReload(CurrentKind)) return;
     try {
         EditTable("Reload Entry", "", {CurrentKind, id, CurrentUnitPage},
                   [&] { Tables[static_cast<size_t>(CurrentKind)].ReloadEntryFromDefault(id, ProgramDir); });

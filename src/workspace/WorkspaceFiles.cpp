@@ -260,6 +260,7 @@ bool Workspace::WriteTable(int kind, const std::string& path) {
 
 void Workspace::ReloadDefaultExecute() {
     if (CurrentKind < 0 || CurrentKind >= DatKindCount) return;
+    if (!ConfirmPlaceholderReload(CurrentKind)) return;
     OpenDatFile(DefaultDatPath(CurrentKind));
 }
 

@@ -71,6 +71,7 @@ bool Workspace::FormCreate(StartupActions& actions) {
     }
 
     actions.ReadBookmarks();
+    if (!endRequested) OfferExtractDefaults();
     return !endRequested;
 }
 
