@@ -156,6 +156,18 @@ public:
     void ClipCopyClick();
     void ClipPasteClick();
 
+    // ---- undo, redo and the modified marks (MainWindowEdits.cpp) ----
+    // Undo and Redo of the Edit menu: a value typed into the focused box is committed first.
+    void UndoExecute();
+    void RedoExecute();
+    // The page captions ("*" on a modified table), the title (the page's file, modified or not)
+    // and the names in the Undo and Redo items.
+    void RefreshEditMarks();
+    // Brings a step's page, unit page and entry into view.
+    void ShowEditPlace(int kind, int entry, int unitPage);
+    // File > "Extract Defaults from the Game...".
+    void ExtractDefaultsExecute();
+
     // ---- widgets, named as everywhere else in the program ----
     QWidget* ElGrandoListos = nullptr;
     QWidget* SearchPanel = nullptr;
@@ -211,6 +223,9 @@ private:
     void ConnectFiles();
     void ConnectCopyPaste();
     void ConnectReferences();
+    void ConnectEdits();
+    // Ends typing in the focused box, so that what it holds is one finished step.
+    void CommitTypedValue();
 
     // History, bookmarks and the window's size (MainWindowHistory.cpp, MainWindowBookmarks.cpp,
     // MainWindowGeometry.cpp).

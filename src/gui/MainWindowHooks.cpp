@@ -15,6 +15,7 @@ void MainWindow::ConnectCommands() {
     ConnectFiles();
     ConnectCopyPaste();
     ConnectReferences();
+    ConnectEdits();
 }
 
 }  // namespace ostrel

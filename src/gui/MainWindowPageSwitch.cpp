@@ -40,6 +40,7 @@ void MainWindow::ChangeTabExecute() {
         ListChange();
     else
         UsedList->clear();
+    RefreshEditMarks();  // the title names the file of the page shown
 }
 
 void MainWindow::UnitTabsChange() {

@@ -18,6 +18,7 @@ struct ButtonPair {
     QMessageBox::StandardButton qt;
 };
 constexpr ButtonPair ButtonPairs[] = {
+    {ButtonSave, QMessageBox::Save},   {ButtonDiscard, QMessageBox::Discard},
     {ButtonYes, QMessageBox::Yes},     {ButtonNo, QMessageBox::No},         {ButtonOk, QMessageBox::Ok},
     {ButtonCancel, QMessageBox::Cancel}, {ButtonAbort, QMessageBox::Abort}, {ButtonRetry, QMessageBox::Retry},
     {ButtonIgnore, QMessageBox::Ignore}, {ButtonAll, QMessageBox::YesToAll},

@@ -34,6 +34,7 @@ public:
     void RunPageSwitch() override {}
     // Ends the program once its event loop runs; the steps after the request still run.
     void RequestEnd() override;
+    bool CanAsk() const override { return !headless_; }
 
 private:
     bool headless_;

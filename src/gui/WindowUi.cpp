@@ -40,13 +40,23 @@ void WindowUi::ActivatePage(int kind) {
 }
 
 void WindowUi::ShowPageCaption(int kind, const std::string& caption) {
-    window_.Editors->setTabText(kind, QString::fromStdString(caption));
+    window_.RefreshEditMarks();
     outer_.ShowPageCaption(kind, caption);
 }
 
 void WindowUi::RunPageSwitch() {
     outer_.RunPageSwitch();
     window_.ChangeTabExecute();
+}
+
+void WindowUi::EditsChanged() {
+    window_.RefreshEditMarks();
+    outer_.EditsChanged();
+}
+
+void WindowUi::ShowEditPlace(int kind, int entry, int unitPage) {
+    outer_.ShowEditPlace(kind, entry, unitPage);
+    window_.ShowEditPlace(kind, entry, unitPage);
 }
 
 void WindowUi::RequestEnd() {

@@ -24,6 +24,9 @@ public:
     void ShowPageCaption(int kind, const std::string& caption) override;
     void RunPageSwitch() override;
     void RequestEnd() override;
+    void EditsChanged() override;
+    void ShowEditPlace(int kind, int entry, int unitPage) override;
+    bool CanAsk() const override { return outer_.CanAsk(); }
 
     bool EndRequested() const { return endRequested_; }
     Ui& outer() { return outer_; }

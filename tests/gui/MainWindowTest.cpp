@@ -63,7 +63,8 @@ protected:
 
 TEST_F(Window, StartsWithTheUnitsTreeAndItsFileInTheStatusBar) {
     StartAndShow();
-    EXPECT_EQ(window->windowTitle(), "Ostrel v1.5d");
+    EXPECT_EQ(window->windowTitle(), "units.dat[*] - Ostrel v1.5d") << "the page's file, then the program";
+    EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ(QApplication::applicationDisplayName(), "Ostrel v1.5d");
     EXPECT_EQ(ws().CurrentKind, KindUnits);
     EXPECT_EQ(window->Editors->currentIndex(), KindUnits);
@@ -113,12 +114,14 @@ TEST_F(Window, MenusHoldEveryItemInOrderWithCaptionsAndShortcuts) {
     const std::vector<std::pair<const char*, std::vector<Item>>> menus = {
         {"FileMenu",
          {{"OpenFile", "Open File...", "Ctrl+O"}, {"OpenDirectory", "Open &Directory...", "Ctrl+D"},
-          {"MRUD", "History", ""}, {"", "", ""}, {"OptionsMenu", "Options...", ""}, {"", "", ""},
+          {"MRUD", "History", ""}, {"", "", ""}, {"OptionsMenu", "Options...", ""},
+          {"ExtractDefaults", "Extract Defaults from the Game...", ""}, {"", "", ""},
           {"FileCompareMerge", "Co&mpare/Merge Files...", "Ctrl+M"}, {"", "", ""}, {"FileSave", "&Save", "Ctrl+S"},
           {"FileSaveAs", "Save &As...", "Ctrl+A"}, {"FileExportButton", "Expor&t file(s)...", ""}, {"", "", ""},
           {"Exit1", "E&xit", ""}}},
         {"EditMenu",
-         {{"Copy1", "&Copy entry", "Ctrl+Shift+C"}, {"Paste1", "Paste entry", "Ctrl+Shift+V"}, {"", "", ""},
+         {{"Undo1", "Undo", "Ctrl+Z"}, {"Redo1", "Redo", "Ctrl+Shift+Z"}, {"", "", ""},
+          {"Copy1", "&Copy entry", "Ctrl+Shift+C"}, {"Paste1", "Paste entry", "Ctrl+Shift+V"}, {"", "", ""},
           {"ClipCopy", "&Copy to Clipboard", "Ctrl+Alt+C"}, {"ClipPaste", "Paste from Clipboard", "Ctrl+Alt+V"},
           {"", "", ""}, {"CopyTab1", "Cop&y Tab", "Ctrl+Y"}, {"PasteTab1", "Paste Ta&b", "Ctrl+B"}, {"", "", ""},
           {"PasteMixed1", "Past&e Mixed", "Ctrl+E"}, {"", "", ""}, {"LoadDefault", "Re&load Default File", "Ctrl+L"}}},

@@ -1,0 +1,140 @@
+// Undo and Redo in the Edit menu, the modified marks of the pages and the title, and
+// "Extract Defaults from the Game..." in the File menu.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "gui/EditorBinding.h"
+#include "gui/MainWindow.h"
+#include "gui/QtText.h"
+
+namespace ostrel {
+
+namespace {
+
+// A bound edit box names its control in this property (set by the binding).
+const char* const ControlNameProperty = "controlName";
+
+// The shortcuts of Undo and Redo reach the window's commands also while an edit box has the focus;
+// a box would otherwise take them back only within its own text.
+class HistoryKeys : public QObject {
+public:
+    HistoryKeys(QObject* parent, QList<QKeySequence> keys) : QObject(parent), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            const QKeySequence pressed(key->keyCombination());
+            for (const QKeySequence& sequence : keys_)
+                if (sequence == pressed) return true;  // not taken by the box: the shortcut runs
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QList<QKeySequence> keys_;
+};
+
+QString UndoCaption(const char* verb, const std::string& step) {
+    return step.empty() ? QString(verb) : QString(verb) + " " + ToQt(step);
+}
+
+}  // namespace
+
+void MainWindow::ConnectEdits() {
+    QMenu* edit = MenuItem("EditMenu")->menu();
+    QAction* first = edit->actions().isEmpty() ? nullptr : edit->actions().first();
+    auto add = [&](const char* name, const QList<QKeySequence>& keys) {
+        auto* item = new QAction(name, edit);
+        item->setObjectName(name);
+        item->setShortcuts(keys);
+        edit->insertAction(first, item);
+        menuItems_[name] = item;
+        return item;
+    };
+    // Ctrl+Y stays with "Copy Tab", where it has always been.
+    const QList<QKeySequence> undoKeys{QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    const QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    QAction* undo = add("Undo1", undoKeys);
+    QAction* redo = add("Redo1", redoKeys);
+    edit->insertSeparator(first);
+    connect(undo, &QAction::triggered, this, &MainWindow::UndoExecute);
+    connect(redo, &QAction::triggered, this, &MainWindow::RedoExecute);
+
+    auto* keys = new HistoryKeys(this, undoKeys + redoKeys);
+    for (QLineEdit* box : EditorsPanel->findChildren<QLineEdit*>())
+        if (box->property(ControlNameProperty).isValid()) box->installEventFilter(keys);
+
+    // Beside "Options...": both set up what the program works from.
+    QMenu* file = MenuItem("FileMenu")->menu();
+    const QList<QAction*> items = file->actions();
+    const qsizetype options = items.indexOf(MenuItem("OptionsMenu"));
+    auto* extract = new QAction("Extract Defaults from the Game...", file);
+    extract->setObjectName("ExtractDefaults");
+    menuItems_["ExtractDefaults"] = extract;
+    file->insertAction(options + 1 < items.size() ? items[options + 1] : nullptr, extract);
+    connect(extract, &QAction::triggered, this, &MainWindow::ExtractDefaultsExecute);
+
+    RefreshEditMarks();
+}
+
+void MainWindow::CommitTypedValue() {
+    QWidget* focus = QApplication::focusWidget();
+    const QVariant name = focus ? focus->property(ControlNameProperty) : QVariant();
+    if (name.isValid()) Pages().Binding().ExitEdit(name.toString().toStdString());
+    workspace_->Edits.CloseMerge();
+}
+
+void MainWindow::UndoExecute() {
+    CommitTypedValue();
+    workspace_->UndoExecute();
+}
+
+void MainWindow::RedoExecute() {
+    CommitTypedValue();
+    workspace_->RedoExecute();
+}
+
+void MainWindow::RefreshEditMarks() {
+    const Workspace& ws = *workspace_;
+    for (int k = 0; k < DatKindCount && k < Editors->count(); ++k)
+        Editors->setTabText(k, ToQt(ws.PageCaptions[static_cast<size_t>(k)] + (ws.Modified(k) ? "*" : "")));
+
+    const int page = Editors->currentIndex();
+    const std::string file = ws.TableDisplayName(page);
+    const QString program = ToQt("Ostrel v" + ws.Version);
+    setWindowTitle(file.empty() ? program + "[*]" : ToQt(file) + "[*] - " + program);
+    setWindowModified(ws.Modified(page));
+
+    if (QAction* undo = MenuItem("Undo1")) {
+        undo->setText(UndoCaption("Undo", ws.Edits.UndoName()));
+        undo->setEnabled(ws.Edits.CanUndo());
+    }
+    if (QAction* redo = MenuItem("Redo1")) {
+        redo->setText(UndoCaption("Redo", ws.Edits.RedoName()));
+        redo->setEnabled(ws.Edits.CanRedo());
+    }
+}
+
+void MainWindow::ShowEditPlace(int kind, int entry, int unitPage) {
+    if (kind < 0 || kind >= DatKindCount) return;
+    {
+        const QSignalBlocker blocker(Editors);
+        Editors->setCurrentIndex(kind);
+    }
+    if (kind == KindUnits && unitPage >= 0) {
+        const QSignalBlocker blocker(UnitTabs);
+        UnitTabs->setCurrentIndex(unitPage);
+    }
+    ChangeTabExecute();
+    if (entry >= 0 && SelectedEntryId() != entry) SelectEntry(kind, entry);
+    RefreshEditMarks();
+}
+
+void MainWindow::ExtractDefaultsExecute() { workspace_->ExtractDefaultsExecute(); }
+
+}  // namespace ostrel
