@@ -101,23 +101,26 @@ void MainWindow::RedoExecute() {
 
 void MainWindow::RefreshEditMarks() {
     const Workspace& ws = *workspace_;
-    for (int k = 0; k < DatKindCount && k < Editors->count(); ++k)
-        Editors->setTabText(k, ToQt(ws.PageCaptions[static_cast<size_t>(k)] + (ws.Modified(k) ? "*" : "")));
+    // This runs after every keystroke: only what really changed is set, so nothing is laid out anew.
+    for (int k = 0; k < DatKindCount && k < Editors->count(); ++k) {
+        const QString caption = ToQt(ws.PageCaptions[static_cast<size_t>(k)] + (ws.Modified(k) ? "*" : ""));
+        if (Editors->tabText(k) != caption) Editors->setTabText(k, caption);
+    }
 
     const int page = Editors->currentIndex();
     const std::string file = ws.TableDisplayName(page);
     const QString program = ToQt("Ostrel v" + ws.Version);
-    setWindowTitle(file.empty() ? program + "[*]" : ToQt(file) + "[*] - " + program);
-    setWindowModified(ws.Modified(page));
+    const QString title = file.empty() ? program + "[*]" : ToQt(file) + "[*] - " + program;
+    if (windowTitle() != title) setWindowTitle(title);
+    if (isWindowModified() != ws.Modified(page)) setWindowModified(ws.Modified(page));
 
-    if (QAction* undo = MenuItem("Undo1")) {
-        undo->setText(UndoCaption("Undo", ws.Edits.UndoName()));
-        undo->setEnabled(ws.Edits.CanUndo());
-    }
-    if (QAction* redo = MenuItem("Redo1")) {
-        redo->setText(UndoCaption("Redo", ws.Edits.RedoName()));
-        redo->setEnabled(ws.Edits.CanRedo());
-    }
+    auto refresh = [](QAction* item, const QString& text, bool enabled) {
+        if (!item) return;
+        if (item->text() != text) item->setText(text);
+        if (item->isEnabled() != enabled) item->setEnabled(enabled);
+    };
+    refresh(MenuItem("Undo1"), UndoCaption("Undo", ws.Edits.UndoName()), ws.Edits.CanUndo());
+    refresh(MenuItem("Redo1"), UndoCaption("Redo", ws.Edits.RedoName()), ws.Edits.CanRedo());
 }
 
 void MainWindow::ShowEditPlace(int kind, int entry, int unitPage) {
