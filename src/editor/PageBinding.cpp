@@ -198,6 +198,8 @@ void PageBinding::ChangeEditText(const std::string& edit, const std::string& tex
 
 void PageBinding::ExitEdit(const std::string& edit) {
     if (controls_.Text(edit).empty()) ChangeEditText(edit, "0");
+    // Leaving the box finishes what was typed there: typing in it again is a step of its own.
+    ws_.Edits.CloseMerge();
 }
 
 // ---- buttons ----

@@ -390,9 +390,12 @@ TEST_F(BindingEdits, KeystrokesMergePerBoxAndEntrySetAndUndoShowsTheEntry) {
     Show(KindUnits, std::vector<int>{4});
     Type("UnitArmor", "13");
     EXPECT_EQ(ws.Edits.Size(), 2u) << "another set of entries";
+    binding.ExitEdit("UnitArmor");
+    Type("UnitArmor", "132");
+    EXPECT_EQ(ws.Edits.Size(), 3u) << "typing after leaving the box";
     Click("UnitMov01");
     Type("UnitArmor", "14");
-    EXPECT_EQ(ws.Edits.Size(), 4u);
+    EXPECT_EQ(ws.Edits.Size(), 5u);
 
     Show(KindWeapons, 0);
     while (ws.UndoExecute()) {}
