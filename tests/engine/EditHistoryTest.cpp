@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "BindingFixture.h"
+#include "archives/ArchiveNames.h"
 #include "editor/Clipboard.h"
+#include "support/Archives.h"
 #include "support/LoadedWorkspace.h"
 
 namespace ostrel {
@@ -326,6 +328,38 @@ TEST_F(WorkspaceEdits, AFolderIsAskedAboutOnceAndUndoneAsOneStep) {
     EXPECT_EQ(ws.ModifiedKinds(), (std::vector<int>{KindUnits, KindOrders}));
 }
 
+TEST_F(WorkspaceEdits, AnImportIsOneStepThatBringsBackTablesAndCaptions) {
+    std::string units = folder.Write("mod/units.dat", Image(KindUnits, 1));
+    ws.OpenDatFile(units);
+    ws.EditTable("Armor", "", {KindUnits, 1, 0}, [&] { Table(KindUnits).SetValue(1, 27, 9); });
+    std::string archive = test::WriteArchive(folder.File("mod.mpq"), {{DatInternalName(KindUnits), Image(KindUnits, 2)},
+                                                                      {DatInternalName(KindOrders), Image(KindOrders, 2)}});
+    ui.messages.clear();
+    ui.answers = {ButtonCancel};
+    EXPECT_TRUE(ws.ImportFromArchive(archive));
+    EXPECT_EQ(ui.messages.size(), 1u) << "asked, and nothing imported";
+    EXPECT_EQ(Table(KindUnits).Value(1, 27), 9);
+    EXPECT_EQ(ws.PageCaptions[KindOrders], "Orders");
+
+    ui.answers = {ButtonDiscard};
+    EXPECT_TRUE(ws.ImportFromArchive(archive));
+    EXPECT_EQ(ws.Edits.UndoName(), "Import mod.mpq");
+    EXPECT_EQ(ws.PageCaptions[KindUnits], "=Units=");
+    EXPECT_FALSE(ws.Modified(KindUnits));
+
+    ws.UndoExecute();
+    EXPECT_EQ(Table(KindUnits).Value(1, 27), 9);
+    EXPECT_EQ(Table(KindUnits).FileName(), units);
+    EXPECT_EQ(Table(KindOrders).Value(0, 1), 0);
+    EXPECT_EQ(ws.PageCaptions[KindUnits], "Units");
+    EXPECT_EQ(ws.PageCaptions[KindOrders], "Orders");
+    EXPECT_EQ(ws.ModifiedKinds(), std::vector<int>{KindUnits});
+    ws.RedoExecute();
+    EXPECT_EQ(ws.PageCaptions[KindOrders], "=Orders=");
+    EXPECT_EQ(Table(KindOrders).Value(0, 1), 2);
+    EXPECT_TRUE(ws.ModifiedKinds().empty());
+}
+
 TEST_F(WorkspaceEdits, HeadlessRunsCancelReplacementsAndDiscardAtExit) {
     std::string first = folder.Write("mod/weapons.dat", Image(KindWeapons, 1));
     ws.OpenDatFile(first);
@@ -335,6 +369,14 @@ TEST_F(WorkspaceEdits, HeadlessRunsCancelReplacementsAndDiscardAtExit) {
     EXPECT_EQ(ws.OpenDatFile(folder.Write("x/weapons.dat", Image(KindWeapons, 3))), -1);
     EXPECT_TRUE(ws.FormCloseQuery()) << "Discard, and ConfirmOnExit is not asked after it";
     EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST(HeadlessAnswers, AreSaidOnStandardError) {
+    HeadlessUi ui;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ui.Message(MessageType::Confirmation, "Save?", ButtonSave | ButtonDiscard | ButtonCancel, ButtonDiscard),
+              ButtonDiscard);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ostrel: question: Save?\nostrel: answered: Discard\n");
 }
 
 struct CloseCase {
