@@ -91,6 +91,19 @@ public:
     // Steps pushed between these two calls become one step, shown at `place`.
     void BeginGroup(const std::string& name, const StepPlace& place);
     void EndGroup();
+    // A group for as long as it lives, however its scope is left.
+    class GroupScope {
+    public:
+        GroupScope(EditHistory& history, const std::string& name, const StepPlace& place) : history_(history) {
+            history_.BeginGroup(name, place);
+        }
+        ~GroupScope() { history_.EndGroup(); }
+        GroupScope(const GroupScope&) = delete;
+        GroupScope& operator=(const GroupScope&) = delete;
+
+    private:
+        EditHistory& history_;
+    };
 
     // Ends merging: the next keystroke starts a new step.
     void CloseMerge() { mergeOpen_ = false; }

@@ -109,10 +109,11 @@ bool Workspace::ExtractDefaultsExecute() {
     for (int k = 0; k < DatKindCount; ++k)
         if (Tables[static_cast<size_t>(k)].FromDefault() && report.Wrote(DatFileName(k) + ".dat")) reloaded.push_back(k);
     if (!reloaded.empty() && ConfirmReplacing(reloaded)) {
-        ReplacingScope confirmed(replaceConfirmed_);
-        Edits.BeginGroup("Extract Defaults", {reloaded.front(), -1, -1});
-        for (auto k = reloaded.rbegin(); k != reloaded.rend(); ++k) OpenDatFile(DefaultDatPath(*k));
-        Edits.EndGroup();
+        {
+            ReplacingScope confirmed(replaceConfirmed_);
+            EditHistory::GroupScope step(Edits, "Extract Defaults", {reloaded.front(), -1, -1});
+            for (auto k = reloaded.rbegin(); k != reloaded.rend(); ++k) OpenDatFile(DefaultDatPath(*k));
+        }
         ui_.EditsChanged();
     }
     ui_.RunPageSwitch();

@@ -78,11 +78,15 @@ void Workspace::OpenDialogCanClose(const std::string& path) {
         ui_.Error(Quoted(path) + " cannot be opened.");
         return;
     }
-    if (KindOfSize(*size) < 0) {
+    const int kind = KindOfSize(*size);
+    if (kind < 0) {
         ui_.Error(InvalidDatMessage(path));
         return;
     }
+    // Asked before the path is remembered: a cancelled open leaves no trace.
+    if (!ConfirmReplacing({kind})) return;
     RememberOpened(path);
+    ReplacingScope confirmed(replaceConfirmed_);
     OpenDatFile(path);
 }
 
@@ -129,11 +133,12 @@ void Workspace::OpenDatDirectory(const std::string& folder) {
     }
     if (!ConfirmReplacing(replaced)) return;
     AddToHistory(folder);
-    ReplacingScope confirmed(replaceConfirmed_);
-    Edits.BeginGroup("Open " + FileNameOf(FolderWithoutSeparator(base)), {shownKind, -1, -1});
-    for (int k = DatKindCount - 1; k >= 0; --k)
-        if (!found[static_cast<size_t>(k)].empty()) OpenDatFile(found[static_cast<size_t>(k)]);
-    Edits.EndGroup();
+    {
+        ReplacingScope confirmed(replaceConfirmed_);
+        EditHistory::GroupScope step(Edits, "Open " + FileNameOf(FolderWithoutSeparator(base)), {shownKind, -1, -1});
+        for (int k = DatKindCount - 1; k >= 0; --k)
+            if (!found[static_cast<size_t>(k)].empty()) OpenDatFile(found[static_cast<size_t>(k)]);
+    }
     ui_.EditsChanged();
 }
 
@@ -175,11 +180,17 @@ void Workspace::OpenCommandLinePath(const std::string& path) {
 bool Workspace::OpenArchiveOrDatFile(const std::string& path) {
     const bool archive = IsMpqArchive(path);
     if (!archive && !HasDatExtension(path)) return false;
-    RememberOpened(path);
-    if (archive)
+    if (archive) {
+        RememberOpened(path);
         ImportFromArchive(path);
-    else
-        OpenDatFile(path);
+        return true;
+    }
+    // Asked before the path is remembered, as in the open dialog.
+    auto size = ReadableFileSize(path);
+    if (size && !ConfirmReplacing({KindOfSize(*size)})) return true;
+    RememberOpened(path);
+    ReplacingScope confirmed(replaceConfirmed_);
+    OpenDatFile(path);
     return true;
 }
 

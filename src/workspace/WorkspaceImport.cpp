@@ -35,7 +35,8 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         if (found.Dat[static_cast<size_t>(kind)]) replaced.push_back(kind);
     if (!ConfirmReplacing(replaced)) return true;
     // Every table the archive brings is one step, taken back as a whole.
-    Edits.BeginGroup("Import " + FileNameOf(path), {replaced.front(), -1, -1});
+    std::optional<EditHistory::GroupScope> importStep;
+    importStep.emplace(Edits, "Import " + FileNameOf(path), StepPlace{replaced.front(), -1, -1});
 
     ui_.ProgressStart("Importing Progress...", ProgressMaximum);
     ImportArchiveName = path;
@@ -93,7 +94,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     if (Options.LoadGRPFromMPQ) ImportArchive = std::move(archive);
     archive.reset();
 
-    Edits.EndGroup();
+    importStep.reset();
     ui_.EditsChanged();
     ui_.ProgressHide();
     if (summary.size() >= 2) summary.resize(summary.size() - 2);

@@ -262,6 +262,23 @@ TEST_F(WorkspaceEdits, OpenIsAStepAndAskedAboutWhenItReplacesUnsavedChanges) {
     EXPECT_FALSE(ws.Modified(KindWeapons));
 }
 
+TEST_F(WorkspaceEdits, ACancelledOpenLeavesNoTraceInHistoryOrLastFolder) {
+    ws.OpenDatFile(folder.Write("mod/weapons.dat", Image(KindWeapons, 1)));
+    ws.EditTable("Damage", "", {KindWeapons, 6, -1}, [&] { Table(KindWeapons).SetValue(6, 14, 9); });
+    std::string other = folder.Write("other/weapons.dat", Image(KindWeapons, 2));
+    const std::vector<std::function<void()>> ways = {[&] { ws.OpenDialogCanClose(other); },
+                                                     [&] { ws.OpenDroppedPaths({other}); },
+                                                     [&] { ws.OpenCommandLinePath(other); }};
+    for (const auto& open : ways) {
+        ui.answers = {ButtonCancel};
+        open();
+        EXPECT_EQ(ws.FileHistory.Size(), 0u);
+        EXPECT_EQ(ws.LastFolder, "");
+        EXPECT_EQ(Table(KindWeapons).Value(6, 14), 9);
+    }
+    EXPECT_EQ(ui.messages.size(), ways.size()) << "one question each, and no other message";
+}
+
 TEST_F(WorkspaceEdits, SaveAnswerSavesFirstAndStopsWhenTheSaveIsRefused) {
     std::string first = folder.Write("mod/weapons.dat", Image(KindWeapons, 1));
     std::string second = folder.Write("other/weapons.dat", Image(KindWeapons, 2));
