@@ -1,7 +1,9 @@
 #include "editor/BindingRules.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "util/Text.h"
 
@@ -67,6 +69,45 @@ int64_t NumberInText(std::string_view text) {
 
 int32_t EditWriteValue(int32_t typed, int divisor) {
     return static_cast<int32_t>(static_cast<uint32_t>(typed) * static_cast<uint32_t>(divisor));
+}
+
+std::optional<int64_t> WholeNumber(std::string_view text) {
+    size_t start = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    if (start == text.size()) return std::nullopt;
+    constexpr int64_t Saturated = INT64_MAX / 10;
+    int64_t magnitude = 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        if (magnitude < Saturated) magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    return text[0] == '-' ? -magnitude : magnitude;
+}
+
+std::optional<NumberRange> FieldRange(int size, int divisor) {
+    NumberRange stored;
+    switch (size) {
+        case 1: stored = {INT8_MIN, UINT8_MAX}; break;
+        case 2: stored = {INT16_MIN, UINT16_MAX}; break;
+        case 4: stored = {INT32_MIN, INT32_MAX}; break;
+        default: return std::nullopt;
+    }
+    const int64_t d = std::max(divisor, 1);
+    // The typed numbers whose multiple stays inside: rounded toward zero at both ends.
+    return NumberRange{stored.Lowest / d, stored.Highest / d};
+}
+
+std::string RangeMessage(std::string_view field, const NumberRange& range) {
+    return std::string(field) + " takes 0 to " + std::to_string(range.Highest);
+}
+
+int ShownTextLength(int size) { return static_cast<int>(std::to_string(SizeMask(size)).size()); }
+
+int SecondsTextLength(int size) {
+    const uint32_t most = SizeMask(size);
+    if (most == 0) return 1;
+    // One frame shows "0.0416666666666667": 15 significant digits behind "0.0". From a second on
+    // the text holds at most 15 digits and the point, so one frame is the longest of any size.
+    return static_cast<int>(std::max(SecondsText(1).size(), SecondsText(most).size()));
 }
 
 bool CheckShown(int32_t value, int bit) {

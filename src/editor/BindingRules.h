@@ -53,6 +53,33 @@ int64_t NumberInText(std::string_view text);
 // The value an edit box writes for the typed number: times its divisor, wrapping in 32 bits.
 int32_t EditWriteValue(int32_t typed, int divisor);
 
+// A whole decimal number with an optional sign, of any length (beyond 64 bits it saturates);
+// nullopt for any other text. Tells a number too large for a field from text that is no number.
+std::optional<int64_t> WholeNumber(std::string_view text);
+
+// The numbers a field takes: typed into an edit box (or chosen as a list index), the value it
+// stores (the number times the divisor) must fit the variable's bytes. One and two bytes hold their
+// signed and unsigned forms (-128..255, -32768..65535); four bytes hold the signed 32-bit numbers,
+// the only ones that show again as typed. nullopt for a size with no bytes, where nothing is cut.
+struct NumberRange {
+    int64_t Lowest = 0;
+    int64_t Highest = 0;
+    bool Contains(int64_t number) const { return number >= Lowest && number <= Highest; }
+};
+std::optional<NumberRange> FieldRange(int size, int divisor);
+
+// What the status bar says of a number that does not fit: "Armor takes 0 to 255". The negative forms
+// stay accepted for pasted values but are not offered.
+std::string RangeMessage(std::string_view field, const NumberRange& range);
+
+// The characters of the widest text an edit box of the variable can show: its largest shown number
+// (3 digits for one byte, 5 for two, 10 for four; the divisor cannot widen it, as the shown number is
+// reduced to the size after dividing).
+int ShownTextLength(int size);
+// The characters of the widest seconds text for a frame count of `size` bytes, such as
+// "0.0416666666666667" for one frame.
+int SecondsTextLength(int size);
+
 // A check box: shown checked when the whole value is not 0, or when its bit is set.
 bool CheckShown(int32_t value, int bit);
 // The variable's new value when a check box writes `on`: 1 or 0 for the whole variable, the value

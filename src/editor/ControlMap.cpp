@@ -58,6 +58,27 @@ std::vector<const ControlRow*> PageRows(const PageMap& page) {
     return rows;
 }
 
+namespace {
+std::string WithoutColon(std::string caption) {
+    if (caption.ends_with(':')) caption.pop_back();
+    return caption;
+}
+}  // namespace
+
+std::string FieldName(const PageMap& page, const ControlRow& row) {
+    if (row.Label.empty()) return row.Name;
+    const ControlGroup* own = nullptr;
+    int sameCaption = 0;
+    for (const ControlGroup& group : page.Groups)
+        for (const ControlRow& other : group.Rows) {
+            if (&other == &row) own = &group;
+            if (other.Label == row.Label) ++sameCaption;
+        }
+    std::string field = WithoutColon(row.Label);
+    if (sameCaption > 1 && own && !own->Caption.empty()) field = WithoutColon(own->Caption) + " " + field;
+    return field;
+}
+
 std::string CompanionListName(const PageMap& page, const std::string& editName) {
     const ControlRow* list = FindRow(page, editName + "List");
     return list && list->Kind == ControlKind::List && list->Tag == -1 ? list->Name : "";

@@ -84,6 +84,10 @@ const ControlRow* FindRow(const PageMap& page, const std::string& name);
 // bound controls).
 std::vector<const ControlRow*> PageRows(const PageMap& page);
 
+// The name of a control's field as messages give it: its caption without the colon ("Armor"), led
+// by its group's caption where the page has the same caption more than once ("Supply Required").
+std::string FieldName(const PageMap& page, const ControlRow& row);
+
 // The companion list of an edit box and the edit box of a companion list ("" when there is none).
 std::string CompanionListName(const PageMap& page, const std::string& editName);
 std::string CompanionEditName(const PageMap& page, const std::string& listName);

@@ -119,13 +119,22 @@ void PageBinding::ChangeDataBox(const std::string& control) {
     bool emptied = false;
     switch (row.Kind) {
         case ControlKind::Edit: {
-            TypedValue typed = ParseTypedText(controls_.Text(row.Name));
+            const std::string text = controls_.Text(row.Name);
+            TypedValue typed = ParseTypedText(text);
             v = typed.Value;
             valid = typed.Valid;
             emptied = typed.Emptied;
+            // A number that no signed 32 bits hold does not fit any variable: say so, like for
+            // one too large for its bytes.
+            if (!valid)
+                if (auto number = WholeNumber(text); number && *number != -1) Fits(found, *number);
+            if (valid && !emptied) valid = Fits(found, v);
             break;
         }
-        case ControlKind::List: v = controls_.ItemIndex(row.Name); break;
+        case ControlKind::List:
+            v = controls_.ItemIndex(row.Name);
+            valid = Fits(found, v);
+            break;
         case ControlKind::Check: v = controls_.Checked(row.Name) ? 1 : 0; break;
         default: return;
     }
@@ -146,6 +155,22 @@ void PageBinding::ChangeDataBox(const std::string& control) {
     // An emptied box keeps its empty text while it has the focus; anything else, an invalid text
     // included, shows the stored values again at once.
     if (!emptied) ShowEntry(*selection.Selected, kind);
+}
+
+bool PageBinding::Fits(const Found& found, int64_t number) {
+    const ControlRow& row = *found.Row;
+    std::optional<EditBinding> binding;
+    if (row.Kind == ControlKind::Edit) binding = DecodeEditTag(row.Tag);
+    if (row.Kind == ControlKind::List)
+        if (auto variable = DecodeListTag(row.Tag)) binding = EditBinding{*variable, 1};
+    // Unbound controls write through their edit box or a page rule, which is checked there.
+    if (!binding) return true;
+    const FileData& table = ws_.Tables[static_cast<size_t>(ws_.CurrentKind)];
+    if (binding->Variable < 0 || binding->Variable >= table.Varcount()) return true;
+    auto range = FieldRange(table.Size(binding->Variable), binding->Divisor);
+    if (!range || range->Contains(number)) return true;
+    ws_.ui().StatusMessage(RangeMessage(FieldName(*found.Page, row), *range));
+    return false;
 }
 
 void PageBinding::WriteControlValue(int entry, int kind, int32_t v, const std::string& control) {

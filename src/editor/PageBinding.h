@@ -65,6 +65,9 @@ private:
     };
     // The control of that name on the pages of `kind`.
     Found FindControl(int kind, const std::string& name) const;
+    // The check before a write: false, with the field's range in the status bar, when number does
+    // not fit the variable of the control's binding.
+    bool Fits(const Found& found, int64_t number);
     void ShowControl(const PageMap& page, const ControlRow& row, EntryValues& entry);
     void WriteGeneric(const PageMap& page, const ControlRow& row, EntryValues& entry, int32_t v);
     void FillSublabels(const std::string& list);

@@ -255,6 +255,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainWindow::ShowStatusMessage(const QString& text) {
+    constexpr int ShownMilliseconds = 8000;
+    statusBar()->showMessage(text, ShownMilliseconds);
+}
+
 void MainWindow::ShowAbout() { aboutBox_->exec(); }
 
 void MainWindow::ShowCredits() { creditsBox_->exec(); }

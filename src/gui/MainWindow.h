@@ -115,6 +115,10 @@ public:
     // Type-ahead: a character typed in the current tree.
     void ListKeyPress(char typed);
 
+    // A note in the status bar over the file name, for a while (a refused number, a search that
+    // found nothing). The page switch clears it.
+    void ShowStatusMessage(const QString& text);
+
     // ---- menus ----
     // A menu item by its object name (OpenFile, Copy1, SortbyData, AboutOstrel, ...); nullptr when none.
     QAction* MenuItem(const QString& name) const;

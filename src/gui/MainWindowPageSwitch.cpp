@@ -27,6 +27,7 @@ void MainWindow::ChangeTabExecute() {
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then
     if (kind == KindUnits) UnitTabsChange();
+    statusBar()->clearMessage();
     StatusPanel->setText(ToQt(step.StatusText));
     StatusPanel->repaint();
 

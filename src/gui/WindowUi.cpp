@@ -27,6 +27,11 @@ std::optional<std::string> WindowUi::ChooseFolderOldStyle(const std::string& cap
     return outer_.ChooseFolderOldStyle(caption, initialDir);
 }
 
+void WindowUi::StatusMessage(const std::string& text) {
+    window_.ShowStatusMessage(QString::fromStdString(text));
+    outer_.StatusMessage(text);
+}
+
 void WindowUi::ProgressStart(const std::string& caption, int maximum) { outer_.ProgressStart(caption, maximum); }
 void WindowUi::ProgressSet(int position) { outer_.ProgressSet(position); }
 void WindowUi::ProgressHide() { outer_.ProgressHide(); }

@@ -17,6 +17,7 @@ public:
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;
     std::optional<std::string> ChooseFolderOldStyle(const std::string& caption, const std::string& initialDir) override;
+    void StatusMessage(const std::string& text) override;
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;

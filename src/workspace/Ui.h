@@ -61,6 +61,10 @@ public:
         return ChooseFolder(caption, initialDir);
     }
 
+    // A short note in the status bar, such as why a typed number was not taken. Nothing to answer;
+    // where there is no status bar it is dropped.
+    virtual void StatusMessage(const std::string& text) { (void)text; }
+
     // The progress window of long jobs.
     virtual void ProgressStart(const std::string& caption, int maximum) = 0;
     virtual void ProgressSet(int position) = 0;

@@ -77,6 +77,48 @@ TEST(TypedText, SignedThirtyTwoBitsWhereMinusOneAndGarbageAreInvalid) {
     }
 }
 
+TEST(FieldRanges, TypedNumbersWhoseStoredValueFitsTheBytes) {
+    struct Case {
+        int size;
+        int divisor;
+        int64_t lowest;
+        int64_t highest;
+    } cases[] = {
+        {1, 1, -128, 255},
+        {2, 1, -32768, 65535},
+        {4, 1, INT32_MIN, INT32_MAX},
+        {1, 2, -64, 127},
+        {4, 256, -8388608, 8388607},
+        {2, 16, -2048, 4095},
+    };
+    for (const Case& c : cases) {
+        auto range = FieldRange(c.size, c.divisor);
+        ASSERT_TRUE(range) << c.size;
+        EXPECT_EQ(range->Lowest, c.lowest) << c.size << "/" << c.divisor;
+        EXPECT_EQ(range->Highest, c.highest) << c.size << "/" << c.divisor;
+    }
+    EXPECT_FALSE(FieldRange(3, 1)) << "a size the game never uses has no bytes to check";
+    EXPECT_EQ(RangeMessage("Armor", *FieldRange(1, 1)), "Armor takes 0 to 255");
+}
+
+TEST(WholeNumbers, AnyLengthWithASignAndNothingElse) {
+    EXPECT_EQ(WholeNumber("4294967296"), 4294967296LL);
+    EXPECT_EQ(WholeNumber("-300"), -300);
+    EXPECT_EQ(WholeNumber("+5"), 5);
+    EXPECT_GT(*WholeNumber("99999999999999999999999999"), int64_t{INT32_MAX}) << "saturates";
+    EXPECT_LT(*WholeNumber("-99999999999999999999999999"), int64_t{INT32_MIN});
+    for (const char* text : {"", "-", "1e5", " 5", "0x10", "12 "}) EXPECT_FALSE(WholeNumber(text)) << text;
+}
+
+TEST(TextLengths, TheWidestShownNumberAndSecondsText) {
+    EXPECT_EQ(ShownTextLength(1), 3);
+    EXPECT_EQ(ShownTextLength(2), 5);
+    EXPECT_EQ(ShownTextLength(4), 10);
+    EXPECT_EQ(SecondsTextLength(2), static_cast<int>(std::string("0.0416666666666667").size()));
+    EXPECT_GE(SecondsTextLength(2), static_cast<int>(SecondsText(400).size())) << SecondsText(400);
+    EXPECT_GE(SecondsTextLength(4), static_cast<int>(SecondsText(4294967294u).size()));
+}
+
 TEST(EditWrite, MultipliesByTheDivisorAndWrapsInsteadOfOverflowing) {
     EXPECT_EQ(EditWriteValue(42, 256), 10752);
     EXPECT_EQ(EditWriteValue(7, 16), 112);

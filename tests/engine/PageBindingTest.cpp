@@ -26,11 +26,13 @@ struct TypingCase {
     const char* text;
     int32_t stored;  // the variable afterwards (it held 20)
     const char* shown;
+    const char* status = "";  // the status bar's note, "" for none
 };
 
 class Typing : public Binding, public testing::WithParamInterface<TypingCase> {};
 
-// UnitArmor is units variable 27, one byte.
+// UnitArmor is units variable 27, one byte: it takes -128..255, and a number outside is refused
+// with its range rather than cut to its low byte.
 TEST_P(Typing, InvalidTextRevertsAtOnceAndValidTextIsStoredAsTyped) {
     const TypingCase& c = GetParam();
     Table(KindUnits).SetValue(4, 27, 20);
@@ -38,13 +40,92 @@ TEST_P(Typing, InvalidTextRevertsAtOnceAndValidTextIsStoredAsTyped) {
     Type("UnitArmor", c.text);
     EXPECT_EQ(Table(KindUnits).Value(4, 27), c.stored);
     EXPECT_EQ(Text("UnitArmor"), c.shown);
+    if (*c.status)
+        EXPECT_EQ(ui.statusMessages, std::vector<std::string>{c.status});
+    else
+        EXPECT_TRUE(ui.statusMessages.empty()) << ui.statusMessages.front();
 }
 
+constexpr const char* ArmorRange = "Armor takes 0 to 255";
 INSTANTIATE_TEST_SUITE_P(Texts, Typing,
                          testing::Values(TypingCase{"-", 20, "20"}, TypingCase{"-1", 20, "20"},
                                          TypingCase{"abc", 20, "20"}, TypingCase{"-5", -5, "251"},
-                                         TypingCase{"300", 300, "44"}, TypingCase{"4294967295", 20, "20"},
-                                         TypingCase{"7", 7, "7"}));
+                                         TypingCase{"-128", -128, "128"}, TypingCase{"255", 255, "255"},
+                                         TypingCase{"7", 7, "7"},
+                                         TypingCase{"256", 20, "20", ArmorRange},
+                                         TypingCase{"300", 20, "20", ArmorRange},
+                                         TypingCase{"-129", 20, "20", ArmorRange},
+                                         TypingCase{"4294967295", 20, "20", ArmorRange},
+                                         TypingCase{"123456789012345678901234567890", 20, "20", ArmorRange}));
+
+// Each size and divisor: the largest number that fits is stored, the next one is refused with
+// the field's range and changes nothing.
+struct RangeCase {
+    int kind;
+    int unitPage;
+    const char* control;
+    int variable;
+    const char* fits;
+    int32_t stored;
+    const char* tooLarge;
+    const char* status;
+};
+
+class Ranges : public Binding, public testing::WithParamInterface<RangeCase> {};
+
+TEST_P(Ranges, TheLargestFittingNumberIsStoredAndTheNextIsRefused) {
+    const RangeCase& c = GetParam();
+    Show(c.kind, 1, c.unitPage);
+    Type(c.control, c.fits);
+    EXPECT_EQ(Table(c.kind).Value(1, c.variable), c.stored);
+    EXPECT_TRUE(ui.statusMessages.empty());
+    Type(c.control, c.tooLarge);
+    EXPECT_EQ(Table(c.kind).Value(1, c.variable), c.stored);
+    EXPECT_EQ(Text(c.control), c.fits) << "the stored value is shown again";
+    EXPECT_EQ(ui.statusMessages, std::vector<std::string>{c.status});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Ranges,
+    testing::Values(
+        RangeCase{KindUnits, UnitPageBasic, "UnitMinerals", 45, "65535", 65535, "65536", "Minerals takes 0 to 65535"},
+        RangeCase{KindUnits, UnitPageBasic, "UnitHP", 8, "8388607", 8388607 * 256, "8388608",
+                  "Hit Points takes 0 to 8388607"},
+        RangeCase{KindUnits, UnitPageBasic, "UnitSupProv", 50, "127", 254, "128", "Supply Provided takes 0 to 127"},
+        RangeCase{KindFlingy, -1, "FlingyHaltDist", 3, "2147483647", 2147483647, "2147483648",
+                  "Halt Distance takes 0 to 2147483647"},
+        RangeCase{KindUpgrades, -1, "UpgMinerals", 0, "65535", 65535, "70000", "Base Cost Minerals takes 0 to 65535"},
+        RangeCase{KindWeapons, -1, "WeapRangeMin", 4, "134217727", 134217727 * 16, "134217728",
+                  "Min takes 0 to 134217727"}));
+
+TEST_F(Binding, ARefusedNumberWritesNoneOfTheSelectedEntries) {
+    for (int id : {2, 5, 7}) Table(KindUnits).SetValue(id, 27, id);
+    Show(KindUnits, {2, 5, 7});
+    Type("UnitArmor", "300");
+    for (int id : {2, 5, 7}) EXPECT_EQ(Table(KindUnits).Value(id, 27), id);
+    EXPECT_EQ(Text("UnitArmor"), "2");
+}
+
+TEST_F(Binding, AListIndexBeyondItsVariableIsRefused) {
+    controls.SetItems("UnitSize", Lines(300, "Size"));  // a list file longer than one byte holds
+    Table(KindUnits).SetValue(0, 26, 3);
+    Show(KindUnits, 0);
+    Choose("UnitSize", 255);
+    EXPECT_EQ(Table(KindUnits).Value(0, 26), 255);
+    Choose("UnitSize", 256);
+    EXPECT_EQ(Table(KindUnits).Value(0, 26), 255);
+    EXPECT_EQ(Index("UnitSize"), 255);
+    EXPECT_EQ(ui.statusMessages, std::vector<std::string>{"Unit Size takes 0 to 255"});
+}
+
+TEST_F(Binding, ValuesAlreadyInATableAreShownAndKeptWhateverTheirSize) {
+    Table(KindUnits).SetValue(0, 27, 300);  // more than its byte holds, as a table may say
+    Table(KindUnits).SetValue(0, 45, 7);
+    Show(KindUnits, 0);
+    EXPECT_EQ(Text("UnitArmor"), "44");
+    Type("UnitMinerals", "8");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 300) << "showing and writing another field leaves it alone";
+}
 
 TEST_F(Binding, AFourByteMinusOneShowsUnsignedAndCannotBeTypedBack) {
     Table(KindUnits).SetValue(0, 4, -1);  // construction image, 4 bytes

@@ -22,8 +22,11 @@ TEST_F(PageRules, SupplyHalvesAndTheirHalfBoxes) {
     Show(KindUnits, 0);
     EXPECT_EQ(Text("UnitSupReq"), "2");
     EXPECT_FALSE(controls.Checked("UnitSupReq05"));
-    Type("UnitSupReq", "200");  // 400 halves, kept in 8 bits
-    EXPECT_EQ(Table(KindUnits).Value(0, 51), 144);
+    Type("UnitSupReq", "200");  // 400 halves do not fit the byte: refused, not cut to 144
+    EXPECT_EQ(Table(KindUnits).Value(0, 51), 4);
+    EXPECT_EQ(ui.statusMessages, std::vector<std::string>{"Supply Required takes 0 to 127"});
+    Type("UnitSupReq", "127");
+    EXPECT_EQ(Table(KindUnits).Value(0, 51), 254);
     Type("UnitSupReq", "");
     EXPECT_EQ(Table(KindUnits).Value(0, 51), 0);
 }

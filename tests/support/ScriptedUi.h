@@ -21,6 +21,7 @@ public:
     std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;
+    void StatusMessage(const std::string& text) override { statusMessages.push_back(text); }
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;
@@ -39,6 +40,7 @@ public:
     std::vector<std::string> folderCaptions;
     std::vector<std::string> events;              // "activate 3", "caption 0 =Units=", "switch", "end", "progress ..."
     std::vector<int> progressPositions;
+    std::vector<std::string> statusMessages;      // notes for the status bar, in order
     int pageSwitches = 0;
     int activePage = -1;
     bool endRequested = false;
