@@ -87,9 +87,12 @@ inline ControlRow Display(std::string name, std::string after) {
     return row;
 }
 
-// The seconds display of a frame-count edit box and its up-down.
+// The up-down of a frame-count edit box, behind it, and its seconds display on a line of its own
+// below: the seconds can take 18 characters ("0.0416666666666667"), too many to share the line.
 inline std::vector<ControlRow> Seconds(const std::string& frameEditName) {
-    return {Display(frameEditName + "Sec", "sec."), UpDown(frameEditName + "SecUpDown")};
+    ControlRow display = Display(frameEditName + "Sec", "sec.");
+    display.SameLine = false;
+    return {UpDown(frameEditName + "SecUpDown"), display};
 }
 
 // Rows for the bits of one variable, in bit order from `firstBit`.

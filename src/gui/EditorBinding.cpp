@@ -26,13 +26,18 @@ EditorBinding::EditorBinding(MainWindow& window)
     for (const PageMap* map : AllPageMaps()) {
         QWidget* page = map->Kind == KindUnits ? window.UnitPages[static_cast<size_t>(map->UnitPage)]
                                                : window.EditorPages[static_cast<size_t>(map->Kind)];
-        BuildPage(page, *map, index_);
+        BuildPage(page, *map, index_, window.workspace().Tables[static_cast<size_t>(map->Kind)]);
         page->setProperty(KindProperty, map->Kind);
         page->setProperty(UnitPageProperty, map->UnitPage);
         page->installEventFilter(this);
         for (const ControlGroup& group : map->Groups)
             for (const ControlRow& row : group.Rows) Connect(row);
     }
+}
+
+void EditorBinding::FitToFormats() {
+    for (const PageMap* map : AllPageMaps())
+        FitEditBoxes(*map, index_, window_.workspace().Tables[static_cast<size_t>(map->Kind)]);
 }
 
 QWidget* EditorBinding::Control(const std::string& name) const {

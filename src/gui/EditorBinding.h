@@ -23,6 +23,9 @@ public:
     // A control of the pages by name; nullptr when there is none.
     QWidget* Control(const std::string& name) const;
 
+    // Sizes the edit boxes for the formats the start-up read.
+    void FitToFormats();
+
     void ShowEntry(int id, int page) { binding_.ShowEntry(id, page); }
     // The Show handler of a page as the page switch runs it (string-table lists refill only then).
     void ShowPage(int kind, int unitPage);

@@ -70,6 +70,7 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
     workspace_->FormCreate(*this);
+    pages_->FitToFormats();
     ApplyWindowGeometry();
     RefreshHistoryMenu();
     return !EndRequested();

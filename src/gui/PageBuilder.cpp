@@ -12,9 +12,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include "dat/FileData.h"
+#include "editor/TextLengths.h"
 #include "gui/PageColumns.h"
+#include "gui/PageList.h"
 #include "gui/QtText.h"
 #include "gui/UpDownButtons.h"
 
@@ -23,12 +27,9 @@ namespace ostrel {
 namespace {
 
 // Sizes in characters of the page's font, so the pages follow the font.
-constexpr const char* NumberWidthSample = "00000";
-constexpr const char* CompanionWidthSample = "Gauss Rifl";
-constexpr const char* ListWidthSample = "Terran Infantry";
-constexpr int ListArrowRoom = 20;
-// The drop-down of a narrow list opens at least this wide, so long names stay readable.
-constexpr int ListPopupWidth = 260;
+// Lists are at least this many characters wide and take the room their line leaves them.
+constexpr int CompanionCharacters = 7;
+constexpr int ListCharacters = 12;
 constexpr int IconSize = 34;
 // Edit boxes, lists and buttons are this much taller than a line of text: pages hold many lines.
 constexpr int LinePadding = 6;
@@ -48,9 +49,24 @@ QLabel* Caption(QWidget* parent, const std::string& text, const std::string& nam
     return label;
 }
 
+// Wide enough for `characters` digits with the box's frame and margins, and the cursor behind them.
+int EditWidth(const QLineEdit* edit, int characters) {
+    const int text = TextWidth(edit, QString(characters, '0'));
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    constexpr int InnerMargins = 2 * 2 + 2;  // the line edit's own margins and its cursor
+    return edit->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(text + InnerMargins, edit->fontMetrics().height()), edit)
+        .width();
+}
+
+void FitEdit(QLineEdit* edit, const PageMap& map, const ControlRow& row, const FileData& table) {
+    edit->setFixedWidth(EditWidth(edit, EditTextLength(map, row, table)));
+}
+
 QWidget* MakeEdit(QWidget* parent, const ControlRow& row) {
     auto* edit = new QLineEdit(parent);
-    edit->setFixedWidth(TextWidth(edit, NumberWidthSample) + 4);
     if (row.MaxLength > 0) edit->setMaxLength(row.MaxLength);
     if (row.Disabled) {
         edit->setEnabled(false);
@@ -61,12 +77,14 @@ QWidget* MakeEdit(QWidget* parent, const ControlRow& row) {
 }
 
 QWidget* MakeList(QWidget* parent, const ControlRow& row) {
-    auto* list = new QComboBox(parent);
+    auto* list = new PageList(parent);
     list->setEditable(false);
-    // Companion lists stand behind an edit box and a jump button, so they take less room.
-    list->setFixedWidth(TextWidth(list, row.Tag == -1 ? CompanionWidthSample : ListWidthSample) + ListArrowRoom);
+    // Companion lists stand behind an edit box and a jump button, so they start smaller; both grow
+    // into the room their line leaves, and the popup opens as wide as the longest item.
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(row.Tag == -1 ? CompanionCharacters : ListCharacters);
+    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     list->setMaxVisibleItems(20);
-    list->view()->setMinimumWidth(ListPopupWidth);
     ApplyBoundColours(list);
     return list;
 }
@@ -137,6 +155,7 @@ int LabelWidth(const QWidget* box, const ControlGroup& group) {
 // share one width so that their controls stand in a column. A run of check boxes fills a grid of
 // group.Columns columns, top to bottom.
 void FillGroup(QGroupBox* box, const ControlGroup& group, ControlIndex& index) {
+    bool lineHasList = false;
     auto* lines = new QVBoxLayout(box);
     lines->setContentsMargins(3, 2, 3, 3);
     lines->setSpacing(2);
@@ -162,10 +181,12 @@ void FillGroup(QGroupBox* box, const ControlGroup& group, ControlIndex& index) {
             continue;
         }
         if (!row.SameLine || !line) {
+            lineHasList = false;
             line = new QHBoxLayout;
             line->setSpacing(2);
             lines->addLayout(line);
-            if (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List) {
+            // A line without a caption (the seconds under a build time) starts at the left.
+            if ((row.Kind == ControlKind::Edit || row.Kind == ControlKind::List) && !row.Label.empty()) {
                 QLabel* label = Caption(box, row.Label, "Label" + row.Name);
                 if (AlignsCaption(row)) label->setFixedWidth(labelWidth);
                 line->addWidget(label);
@@ -175,8 +196,10 @@ void FillGroup(QGroupBox* box, const ControlGroup& group, ControlIndex& index) {
             line->addWidget(Caption(box, row.Label, "Label" + row.Name));
         }
         line->addWidget(MakeControl(box, row, index));
+        lineHasList = lineHasList || row.Kind == ControlKind::List;
         if (!row.After.empty()) line->addWidget(Caption(box, row.After, "Label" + row.Name));
-        if (i + 1 == rows.size() || !rows[i + 1].SameLine) line->addStretch(1);
+        // A list takes the rest of its line; other lines keep their controls at the left.
+        if ((i + 1 == rows.size() || !rows[i + 1].SameLine) && !lineHasList) line->addStretch(1);
     }
 }
 
@@ -219,7 +242,16 @@ void ApplyBoundColours(QWidget* control) {
     control->setPalette(colours);
 }
 
-void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index) {
+void FitEditBoxes(const PageMap& map, const ControlIndex& index, const FileData& table) {
+    for (const ControlGroup& group : map.Groups)
+        for (const ControlRow& row : group.Rows) {
+            auto found = index.find(row.Name);
+            if (row.Kind == ControlKind::Edit && found != index.end())
+                FitEdit(static_cast<QLineEdit*>(found->second), map, row, table);
+        }
+}
+
+void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index, const FileData& table) {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(page);
@@ -241,6 +273,7 @@ void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index) {
         FillGroup(box, group, index);
         content->AddGroup(box, group.Column);
     }
+    FitEditBoxes(map, index, table);
     content->Arrange();
     scroll->setWidget(content);
 }

@@ -28,10 +28,16 @@ std::string QtEditorControls::Text(const std::string& name) const {
 }
 
 void QtEditorControls::SetText(const std::string& name, const std::string& text) {
-    if (auto* edit = Find<QLineEdit>(name)) {
-        const QSignalBlocker blocker(edit);
-        edit->setText(ToQt(text));
-    }
+    auto* edit = Find<QLineEdit>(name);
+    if (!edit) return;
+    const QString shown = ToQt(text);
+    // The same text again keeps the cursor where the person types.
+    if (edit->text() == shown) return;
+    const QSignalBlocker blocker(edit);
+    edit->setText(shown);
+    // A box that is not being typed in shows its text from the first character, so a text wider
+    // than the box is never read by its end alone.
+    if (!edit->hasFocus()) edit->setCursorPosition(0);
 }
 
 int QtEditorControls::ItemIndex(const std::string& name) const {

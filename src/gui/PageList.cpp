@@ -1,0 +1,56 @@
+#include "gui/PageList.h"
+
+#include <QAbstractItemView>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QWheelEvent>
+
+namespace ostrel {
+
+PageList::PageList(QWidget* parent) : QComboBox(parent) {
+    // A list takes the focus by a click or the keyboard, never by the wheel passing over it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void PageList::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();  // on to the scroll area behind it
+        return;
+    }
+    QComboBox::wheelEvent(event);
+}
+
+int PageList::PopupWidth() const {
+    const QFontMetrics metrics(view()->font());
+    int longest = 0;
+    for (int i = 0; i < count(); ++i) longest = std::max(longest, metrics.horizontalAdvance(itemText(i)));
+    constexpr int ItemMargins = 16;
+    const int scrollBar = count() > maxVisibleItems() ? view()->verticalScrollBar()->sizeHint().width() : 0;
+    return std::max(width(), longest + ItemMargins + scrollBar);
+}
+
+void PageList::showPopup() {
+    view()->setMinimumWidth(PopupWidth());
+    QComboBox::showPopup();
+}
+
+QString PageList::ShownText() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    constexpr int TextMargins = 2;
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - TextMargins);
+}
+
+void PageList::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ShownText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+}  // namespace ostrel

@@ -1,0 +1,27 @@
+#pragma once
+#include <QComboBox>
+
+namespace ostrel {
+
+// A drop-down list of the editor pages. A turn of the wheel over it changes nothing unless it has
+// the focus: the wheel scrolls the page instead, so that no value changes without intent. A name
+// too long for the box ends in "..." rather than being cut where it reads as another name, and the
+// popup opens as wide as the longest item.
+class PageList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit PageList(QWidget* parent = nullptr);
+
+    void showPopup() override;
+    // The width the popup opens with: the box's, or the longest item's with room for the scroll bar.
+    int PopupWidth() const;
+    // The text the closed box shows: the chosen item, elided when it is too long for the box.
+    QString ShownText() const;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace ostrel
