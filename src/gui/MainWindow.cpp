@@ -22,6 +22,7 @@
 
 #include "gui/AuxiliaryWindows.h"
 #include "gui/EditorBinding.h"
+#include "gui/TabRows.h"
 
 namespace ostrel {
 
@@ -54,6 +55,7 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
 
     BuildLayout();
     BuildMenus();
+    ConnectPageKeys();
     CreateEntryTrees();
     pages_ = new EditorBinding(*this);
     // After the pages: the jump buttons are among the commands.
@@ -99,7 +101,12 @@ void MainWindow::BuildLayout() {
     auto* editorsLayout = new QVBoxLayout(EditorsPanel);
     editorsLayout->setContentsMargins(0, 0, 0, 0);
     editorsLayout->setSpacing(2);
-    editorsLayout->addWidget(BuildEditors(), 1);
+    QWidget* editors = BuildEditors();
+    auto* tabsOverPages = new QVBoxLayout;
+    tabsOverPages->setSpacing(0);
+    tabsOverPages->addWidget(EditorTabs);
+    tabsOverPages->addWidget(editors, 1);
+    editorsLayout->addLayout(tabsOverPages, 1);
     editorsLayout->addWidget(BuildInfoTab());
 
     Splitter->addWidget(ElGrandoListos);
@@ -154,8 +161,10 @@ QWidget* MainWindow::BuildSearchPanel() {
 QWidget* MainWindow::BuildEditors() {
     Editors = new QTabWidget(EditorsPanel);
     Editors->setObjectName("Editors");
-    Editors->setUsesScrollButtons(true);
-    Editors->tabBar()->setAttribute(Qt::WA_Hover);  // hot-tracked tabs
+    // The tabs stand in rows above the pages, every caption visible at any width.
+    Editors->tabBar()->hide();
+    EditorTabs = new TabRows(Editors, EditorsPanel);
+    EditorTabs->setObjectName("EditorsTabs");
     for (int k = 0; k < DatKindCount; ++k) {
         auto* page = new QWidget(Editors);
         page->setObjectName(EditorPageNames[static_cast<size_t>(k)]);

@@ -34,6 +34,7 @@ class EditorBinding;
 class ExportBox;
 class PatchSaveForm;
 class ProgressForm;
+class TabRows;
 
 // The main window: the entry trees on the left, the editor pages on the right, the menus, and the
 // workspace it owns. The window draws and forwards; the Workspace decides.
@@ -182,6 +183,8 @@ public:
     QSplitter* Splitter = nullptr;
     QWidget* EditorsPanel = nullptr;
     QTabWidget* Editors = nullptr;
+    // The tabs of Editors, in rows (its own tab bar is hidden).
+    TabRows* EditorTabs = nullptr;
     std::array<QWidget*, DatKindCount> EditorPages{};  // UnitEdit, WeapEdit, ..., OrderEdit
     QTabWidget* UnitTabs = nullptr;
     std::array<QWidget*, UnitPageCount> UnitPages{};   // UnitBasic, UnitAdv, ..., UnitAI
@@ -241,6 +244,8 @@ private:
     void StoreWindowGeometry();
 
     void FormShow();
+    // Ctrl+PgDn and Ctrl+PgUp step through the editor pages wherever the focus is.
+    void ConnectPageKeys();
     void BuildLayout();
     QWidget* BuildSearchPanel();
     QWidget* BuildEditors();

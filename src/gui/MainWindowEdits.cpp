@@ -9,6 +9,7 @@
 
 #include "gui/EditorBinding.h"
 #include "gui/MainWindow.h"
+#include "gui/TabRows.h"
 #include "gui/QtText.h"
 
 namespace ostrel {
@@ -102,10 +103,14 @@ void MainWindow::RedoExecute() {
 void MainWindow::RefreshEditMarks() {
     const Workspace& ws = *workspace_;
     // This runs after every keystroke: only what really changed is set, so nothing is laid out anew.
+    bool captionChanged = false;
     for (int k = 0; k < DatKindCount && k < Editors->count(); ++k) {
         const QString caption = ToQt(ws.PageCaptions[static_cast<size_t>(k)] + (ws.Modified(k) ? "*" : ""));
-        if (Editors->tabText(k) != caption) Editors->setTabText(k, caption);
+        if (Editors->tabText(k) == caption) continue;
+        Editors->setTabText(k, caption);
+        captionChanged = true;
     }
+    if (captionChanged) EditorTabs->Refresh();
 
     const int page = Editors->currentIndex();
     const std::string file = ws.TableDisplayName(page);

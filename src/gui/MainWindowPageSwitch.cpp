@@ -44,6 +44,23 @@ void MainWindow::ChangeTabExecute() {
     RefreshEditMarks();  // the title names the file of the page shown
 }
 
+void MainWindow::ConnectPageKeys() {
+    const std::pair<const char*, QKeySequence> keys[] = {{"NextPageKey", QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                                                         {"PreviousPageKey", QKeySequence(Qt::CTRL | Qt::Key_PageUp)}};
+    for (const auto& [name, key] : keys) {
+        auto* step = new QAction(this);
+        step->setObjectName(name);
+        step->setShortcut(key);
+        addAction(step);
+        const int by = step->shortcut() == keys[0].second ? 1 : -1;
+        // A person's page change: Editors runs the page switch; the steps wrap around.
+        connect(step, &QAction::triggered, this, [this, by] {
+            const int count = Editors->count();
+            Editors->setCurrentIndex((Editors->currentIndex() + by + count) % count);
+        });
+    }
+}
+
 void MainWindow::UnitTabsChange() {
     workspace_->CurrentUnitPage = UnitTabs->currentIndex();
     QTreeWidget* units = EntryTree(KindUnits);
