@@ -1,4 +1,5 @@
 // The entry trees: creating and drawing them, selection, ListChange and type-ahead.
+#include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include "editor/References.h"
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
+#include "gui/TreeBranchStyle.h"
 
 namespace ostrel {
 
@@ -76,6 +78,9 @@ void MainWindow::CreateEntryTrees() {
         tree->setPalette(colours);
         tree->setContextMenuPolicy(Qt::CustomContextMenu);
         tree->installEventFilter(this);
+        auto* branches = new TreeBranchStyle(QApplication::style()->name());
+        branches->setParent(tree);
+        tree->setStyle(branches);
 
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree] {
             if (!renderingTree_ && tree == CurrentTree()) ListChange();
@@ -137,6 +142,12 @@ void MainWindow::RenderEntryTree(int kind) {
         item->setData(0, EntryIdRole, node.EntryId);
         item->setData(0, PositionRole, static_cast<int>(nodes.size()));
         SetNodeImage(item, node.Image);
+        if (node.EntryId == -1) {
+            // Groups stand apart from the entries they hold.
+            QFont bold = tree->font();
+            bold.setBold(true);
+            item->setFont(0, bold);
+        }
         if (node.Parent < 0)
             roots.append(item);
         else
