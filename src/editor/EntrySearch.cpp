@@ -35,6 +35,8 @@ int TypeAheadNext(const std::vector<std::string>& captions, int selected, char t
     return NextMatch(captions, selected, [typed](const std::string& caption) { return TypeAheadMatches(caption, typed); });
 }
 
+std::string SearchNotFoundMessage(const std::string& text) { return "\"" + text + "\" was not found."; }
+
 bool AddToSearchHistory(std::vector<std::string>& history, const std::string& text) {
     for (const auto& item : history)
         if (EqualsNoCase(item, text)) return false;
@@ -43,7 +45,7 @@ bool AddToSearchHistory(std::vector<std::string>& history, const std::string& te
 }
 
 JumpCheck CheckJumpToId(const std::string& text, int nodeCount, bool panelEnabled) {
-    auto id = ParseInt(text);
+    auto id = ParseIntLoose(text);
     if (!id) return JumpNotANumber{NotAnIntegerMessage(text)};
     if (*id < 0 || *id >= nodeCount || nodeCount < 1 || !panelEnabled) return JumpRejected{};
     return JumpAccepted{*id};

@@ -18,6 +18,9 @@ int NextMatch(const std::vector<std::string>& captions, int selected,
 // The search box: the caption, lower-cased, contains the text, lower-cased.
 int SearchNext(const std::vector<std::string>& captions, int selected, const std::string& text);
 
+// What the status bar says when the search box finds no node.
+std::string SearchNotFoundMessage(const std::string& text);
+
 // Type-ahead: the entry name's first character (two places after the first "]"; the caption's
 // second character when there is no "]") equals `typed`, letter case ignored.
 bool TypeAheadMatches(const std::string& caption, char typed);
@@ -27,7 +30,8 @@ int TypeAheadNext(const std::vector<std::string>& captions, int selected, char t
 // Returns true when the text was appended.
 bool AddToSearchHistory(std::vector<std::string>& history, const std::string& text);
 
-// Jump to ID: the text is converted first; an integer is then accepted when 0 <= id < nodeCount and
+// Jump to ID: the text is converted first, as number boxes take it (ParseIntLoose: blanks before,
+// "$10" and "0x10" too); an integer is then accepted when 0 <= id < nodeCount and
 // the entry panel is enabled.
 struct JumpNotANumber {
     std::string Message;  // "'<text>' is not a valid integer value"

@@ -19,6 +19,14 @@ void MainWindow::ConnectBookmarks() {
     connect(MenuItem("ClearCurrentBookmarks1"), &QAction::triggered, this, &MainWindow::ClearBookmarksExecute);
     connect(MenuItem("ClearBookmarks1"), &QAction::triggered, this, &MainWindow::ClearAllBookmarksExecute);
     connect(PopupMenu, &QMenu::aboutToShow, this, &MainWindow::QuickBookmarksPopup);
+    auto* eraseKey = new QAction(this);
+    eraseKey->setObjectName("EraseBookmarkKey");
+    eraseKey->setShortcut(MenuItem("Erasebookmark1")->shortcut());
+    addAction(eraseKey);
+    connect(eraseKey, &QAction::triggered, this, [this] {
+        const int id = SelectedEntryId();
+        if (id >= 0 && workspace_->EntryBookmarks.IsBookmarked(workspace_->CurrentKind, id)) BookmarkEraseExecute();
+    });
     for (const char* name : {"ClearCurrentBookmarks1", "ClearBookmarks1", "Bookmarkentry1", "Erasebookmark1"})
         MenuItem(name)->setEnabled(true);
     // The fixed items are never written to the configuration.

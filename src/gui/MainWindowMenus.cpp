@@ -122,8 +122,10 @@ void MainWindow::BuildMenus() {
     AddItem(PopupMenu, "ReloadEntry1", "Reload ent&ry", ctrl(Qt::Key_R));
     connect(PopupMenu, &QMenu::aboutToShow, this, &MainWindow::PopupMenuPopup);
     // The popup's own commands answer their shortcuts everywhere in the window; the items that
-    // repeat an Edit menu item leave the shortcut to that one.
-    for (const char* name : {"Bookmarkentry1", "Erasebookmark1", "ReloadEntry1"}) addAction(MenuItem(name));
+    // repeat an Edit menu item leave the shortcut to that one. "Erase bookmark" is hidden until the
+    // popup opens on a bookmarked entry, and a hidden item takes no key: the window's own
+    // EraseBookmarkKey answers Ctrl+Shift+E instead (ConnectBookmarks).
+    for (const char* name : {"Bookmarkentry1", "ReloadEntry1"}) addAction(MenuItem(name));
 
     // The editor pane opens the same popup menu.
     EditorsPanel->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -25,7 +25,10 @@ void MainWindow::SearchListExecute() {
     if (!tree) return;
     const std::string text = FromQt(SearchText->currentText());
     int found = SearchNext(TreeCaptions(kind), NodePosition(tree->currentItem()), text);
-    if (found >= 0) SelectNode(kind, found);
+    if (found >= 0)
+        SelectNode(kind, found);
+    else
+        windowUi_.StatusMessage(SearchNotFoundMessage(text));
 }
 
 void MainWindow::SetJumpToIdColour(bool accepted) {

@@ -18,7 +18,14 @@ QString WriteScreenshot(MainWindow& window, const QString& file, int page, int e
         }
         window.ChangeTabExecute();
     }
-    if (entry >= 0) window.SelectEntry(window.workspace().CurrentKind, entry);
+    if (entry >= 0) {
+        const int kind = window.workspace().CurrentKind;
+        const int count = window.workspace().Tables[static_cast<size_t>(kind)].OutputEntrycount();
+        if (entry >= count)
+            return QString("There is no entry %1 on this page; its entries are 0 to %2.").arg(entry).arg(count - 1);
+        window.SelectNode(kind, window.FindEntryNode(entry, kind));
+        if (window.SelectedEntryId() != entry) return QString("Entry %1 is not listed on this page.").arg(entry);
+    }
     QApplication::processEvents();
     if (!window.grab().save(file, "PNG")) return "Could not write \"" + file + "\".";
     return {};

@@ -52,6 +52,36 @@ std::optional<int32_t> ParseInt(std::string_view text) {
     return static_cast<int32_t>(value);
 }
 
+std::optional<int32_t> ParseIntLoose(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    std::string_view rest = text.substr(at);
+    int base = 10;
+    if (rest.starts_with('$')) {
+        rest.remove_prefix(1);
+        base = 16;
+    } else if (rest.starts_with("0x") || rest.starts_with("0X")) {
+        rest.remove_prefix(2);
+        base = 16;
+    }
+    if (base == 10) {
+        if (rest.starts_with('+') || rest.starts_with('-')) return std::nullopt;
+        return ParseInt(negative ? "-" + std::string(rest) : std::string(rest));
+    }
+    constexpr size_t MostHexDigits = 8;
+    if (rest.empty() || rest.size() > MostHexDigits) return std::nullopt;
+    uint32_t value = 0;
+    for (char c : rest) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    if (negative) value = 0u - value;
+    return static_cast<int32_t>(value);
+}
+
 std::string NotAnIntegerMessage(std::string_view text) {
     return "'" + std::string(text) + "' is not a valid integer value";
 }

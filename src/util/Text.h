@@ -15,6 +15,11 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 // A decimal integer with an optional sign, nothing else; values outside 32 bits are refused.
 std::optional<int32_t> ParseInt(std::string_view text);
 
+// An integer as a person may type it into a number box: leading blanks, an optional sign, then
+// decimal digits or hexadecimal ones after "$", "0x" or "0X". Decimal numbers must fit 32 signed
+// bits; up to eight hexadecimal digits are taken as 32 bits ("$FFFFFFFF" is -1).
+std::optional<int32_t> ParseIntLoose(std::string_view text);
+
 // Like ParseInt, but throws Error("'<text>' is not a valid integer value").
 int32_t ToInt(std::string_view text);
 std::string NotAnIntegerMessage(std::string_view text);

@@ -61,7 +61,10 @@ TEST(CheckJumpToId, ConvertsThenChecksTheRange) {
     const Case cases[] = {
         {"0", 5, true, 0},    {"4", 5, true, 4},  {"5", 5, true, -1}, {"-1", 5, true, -1},
         {"0", 0, true, -1},   {"2", 5, false, -1}, {"abc", 5, true, -2}, {"", 5, true, -2},
-        {"1.5", 5, true, -2},
+        {"1.5", 5, true, -2}, {" 3", 5, true, 3}, {"$4", 5, true, 4}, {"0x2", 5, true, 2},
+        {"0X3", 5, true, 3},  {"$FFFFFFFF", 5, true, -1}, {"3 ", 5, true, -2}, {"$", 5, true, -2},
+        {"0x", 5, true, -2},  {"$g", 5, true, -2},       {"$123456789", 5, true, -2},
+        {"2147483648", 5, true, -2}, {"- 1", 5, true, -2},
     };
     for (const Case& c : cases) {
         JumpCheck check = CheckJumpToId(c.text, c.nodes, c.enabled);
