@@ -1,0 +1,361 @@
+// Safe editing in the running window at its designed size: every value and caption readable whole,
+// no change the person did not make, every page and control reachable.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include "dat/FileData.h"
+#include "editor/ControlMap.h"
+#include "gui/MainWindow.h"
+#include "gui/PageList.h"
+#include "gui/Screenshot.h"
+#include "gui/TabRows.h"
+#include "gui/TreeBranchStyle.h"
+#include "gui/UpDownButtons.h"
+#include "support/ScriptedUi.h"
+#include "support/StartupFolder.h"
+
+namespace ostrel {
+namespace {
+
+class SafeEditing : public testing::Test {
+protected:
+    void Start() {
+        window = std::make_unique<MainWindow>(ui, folder.Path());
+        ASSERT_TRUE(window->Start());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_EQ(window->size(), QSize(800, 580));
+    }
+
+    template <class Widget>
+    Widget* Find(const char* name) {
+        auto* widget = window->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
+    FileData& Table(int kind) { return window->workspace().Tables[static_cast<size_t>(kind)]; }
+
+    void Show(int kind, int id, int unitPage = UnitPageBasic) {
+        window->Editors->setCurrentIndex(kind);
+        if (kind == KindUnits) window->UnitTabs->setCurrentIndex(unitPage);
+        window->SelectNode(kind, window->FindEntryNode(id, kind));
+        ASSERT_EQ(window->SelectedEntryId(), id);
+        window->ListChange();
+        QCoreApplication::processEvents();
+    }
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    // A turn of the wheel over a widget, delivered as the platform delivers it (spontaneous, so an
+    // ignored turn goes on to the widgets behind it).
+    void Wheel(QWidget* widget, int notches) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(widget, &event);
+    }
+    QString Status() const { return window->statusBar()->currentMessage(); }
+
+    test::StartupFolder folder;
+    test::ScriptedUi ui;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Whether a line edit shows its whole text without scrolling it, as the line edit itself decides
+// when it paints: the text and the cursor behind it within the room inside its frame and margins.
+bool ShowsWhole(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QRect contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    constexpr int LineEditMargin = 2;
+    const int room = contents.width() - 2 * LineEditMargin;
+    return edit->fontMetrics().horizontalAdvance(edit->text()) + 1 <= room;
+}
+
+// ---- values shown whole ----
+
+struct WidthCase {
+    int kind;
+    int unitPage;
+    const char* control;  // the box that shows the text
+    int variable;
+    int32_t stored;
+    const char* shown;
+};
+
+TEST_F(SafeEditing, EveryBoxShowsTheWidestTextOfItsVariableWhole) {
+    const QString point = QLocale().decimalPoint();
+    const WidthCase cases[] = {
+        {KindUnits, UnitPageBasic, "UnitArmor", 27, 255, "255"},                     // one byte
+        {KindUnits, UnitPageBasic, "UnitMinerals", 45, 65535, "65535"},             // two bytes
+        {KindUnits, UnitPageGraphics, "UnitConstruction", 4, -1, "4294967295"},     // four bytes
+        {KindUnits, UnitPageBasic, "UnitHP", 8, -256, "4294967295"},                // four bytes, divided
+        {KindUnits, UnitPageBasic, "UnitSupProv", 50, 254, "127"},                  // one byte, divided
+        {KindFlingy, -1, "FlingyHaltDist", 3, 1103213, "1103213"},
+        {KindFlingy, -1, "FlingySpeed", 1, -1, "4294967295"},
+        {KindWeapons, -1, "WeapRangeMax", 5, -16, "4294967295"},
+        {KindUnits, UnitPageBasic, "UnitTimeSec", 47, 400, "16.6666666666667"},     // seconds
+        {KindUnits, UnitPageBasic, "UnitTimeSec", 47, 1, "0.0416666666666667"},
+        {KindUpgrades, -1, "UpgFactorTimeSec", 5, 65534, "2730.58333333333"},
+        {KindTechdata, -1, "TechTimeSec", 2, 2, "0.0833333333333333"},
+    };
+    Start();
+    for (const WidthCase& c : cases) {
+        Table(c.kind).SetValue(3, c.variable, c.stored);
+        Show(c.kind, 3, c.unitPage);
+        QLineEdit* edit = Edit(c.control);
+        EXPECT_EQ(edit->text(), QString(c.shown).replace('.', point)) << c.control;
+        EXPECT_TRUE(ShowsWhole(edit)) << c.control << " " << edit->width() << " px for " << c.shown;
+        EXPECT_EQ(edit->cursorPosition(), 0) << c.control << ": shown from its first character";
+    }
+}
+
+TEST_F(SafeEditing, ATextTooWideForItsBoxStillStartsAtItsFirstCharacter) {
+    Start();
+    Table(KindUnits).SetValue(0, 47, 400);
+    Show(KindUnits, 0);
+    QLineEdit* seconds = Edit("UnitTimeSec");
+    seconds->setFixedWidth(30);  // narrower than any design would make it
+    Show(KindUnits, 1);
+    Show(KindUnits, 0);
+    EXPECT_EQ(seconds->cursorPosition(), 0);
+}
+
+TEST_F(SafeEditing, ListsShowANameWholeOrMarkedAsCutAndOpenAsWideAsTheLongestItem) {
+    std::string sprites;
+    for (int i = 0; i < 140; ++i) sprites += "Sprite #" + std::to_string(i) + " (a rather long descriptive name)\n";
+    folder.Write("Data/sprites.txt", sprites);
+    Start();
+    Table(KindFlingy).SetValue(0, 0, 130);
+    Show(KindFlingy, 0);
+    auto* list = Find<PageList>("FlingySpriteList");
+    ASSERT_EQ(list->currentIndex(), 130);
+    const QString shown = list->ShownText();
+    EXPECT_TRUE(shown == list->currentText() || (shown.endsWith(QChar(0x2026)) && list->currentText().startsWith(shown.chopped(1))))
+        << shown.toStdString();
+    EXPECT_NE(shown, "Sprite #1") << "never cut where it reads as another name";
+    EXPECT_GE(list->PopupWidth(), list->fontMetrics().horizontalAdvance(list->currentText()));
+
+    // A list takes the room its line leaves it, up to the group's edge.
+    auto* control = Find<PageList>("FlingyMoveControl");
+    auto* group = qobject_cast<QWidget*>(control->parent());
+    EXPECT_GE(control->geometry().right(), group->contentsRect().right() - 8);
+}
+
+// ---- no change without intent ----
+
+TEST_F(SafeEditing, TheWheelOverAnUnfocusedListOrUpDownChangesNothingAndScrollsThePage) {
+    Start();
+    Table(KindUnits).SetValue(0, 1, 5);
+    Show(KindUnits, 0, UnitPageAdvanced);
+    window->CurrentTree()->setFocus();
+    auto* subunit = Find<QComboBox>("UnitSub1");
+    ASSERT_EQ(subunit->currentIndex(), 5);
+    auto* scroll = Find<QScrollArea>("UnitAdvScroll");
+    const int top = scroll->verticalScrollBar()->value();
+
+    Wheel(subunit, 1);
+    EXPECT_EQ(Table(KindUnits).Value(0, 1), 5);
+    EXPECT_EQ(subunit->currentIndex(), 5);
+    if (scroll->verticalScrollBar()->maximum() > 0) {
+        EXPECT_GT(scroll->verticalScrollBar()->value(), top) << "the page scrolls instead";
+    }
+
+    Show(KindUnits, 0, UnitPageBasic);
+    Table(KindUnits).SetValue(0, 26, 1);
+    Table(KindUnits).SetValue(0, 47, 48);
+    Show(KindUnits, 0, UnitPageBasic);
+    Wheel(Find<QComboBox>("UnitSize"), -1);
+    auto* upDown = Find<UpDownButtons>("UnitTimeSecUpDown");
+    for (QWidget* part : {static_cast<QWidget*>(upDown), static_cast<QWidget*>(upDown->UpButton())}) Wheel(part, 1);
+    EXPECT_EQ(Table(KindUnits).Value(0, 26), 1);
+    EXPECT_EQ(Table(KindUnits).Value(0, 47), 48);
+
+    // With the focus, the wheel steps the list as a person means it to.
+    auto* size = Find<QComboBox>("UnitSize");
+    size->setFocus();
+    Wheel(size, 1);
+    EXPECT_NE(size->currentIndex(), 1);
+}
+
+// ---- numbers that do not fit ----
+
+TEST_F(SafeEditing, ANumberTooLargeForItsFieldWritesNothingAndTheStatusBarGivesTheRange) {
+    Start();
+    Table(KindUnits).SetValue(0, 27, 20);
+    Show(KindUnits, 0);
+    QLineEdit* armor = Edit("UnitArmor");
+    QApplication::clipboard()->setText("300");
+    armor->setFocus();
+    armor->selectAll();
+    QTest::keyClick(armor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
+    EXPECT_EQ(armor->text(), "20") << "the stored value is shown again";
+    EXPECT_EQ(Status(), "Armor takes 0 to 255");
+
+    // Typed key by key, the keystroke that makes it too large is taken back.
+    Type(armor, "300");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 30);
+    EXPECT_EQ(armor->text(), "30");
+
+    // The page switch shows the file name again.
+    window->Editors->setCurrentIndex(KindWeapons);
+    EXPECT_EQ(Status(), "");
+}
+
+// ---- every page reachable ----
+
+TEST_F(SafeEditing, AllElevenPageCaptionsAreVisibleAtTheDesignedSize) {
+    Start();
+    TabRows* tabs = window->EditorTabs;
+    ASSERT_TRUE(tabs->isVisible());
+    EXPECT_FALSE(window->Editors->tabBar()->isVisible());
+    ASSERT_EQ(tabs->Count(), 11);
+    EXPECT_GT(tabs->RowCount(), 1) << "they wrap at this width";
+    for (int i = 0; i < tabs->Count(); ++i) {
+        const QRect rect = tabs->TabRect(i);
+        EXPECT_TRUE(tabs->rect().contains(rect)) << i;
+        EXPECT_GE(rect.width(), tabs->fontMetrics().horizontalAdvance(window->Editors->tabText(i))) << i;
+        for (int j = 0; j < i; ++j) EXPECT_FALSE(rect.intersects(tabs->TabRect(j))) << i << " " << j;
+        if (i > 0) {
+            const QRect before = tabs->TabRect(i - 1);
+            EXPECT_TRUE(rect.top() > before.top() || (rect.top() == before.top() && rect.left() > before.left()))
+                << "in page order";
+        }
+    }
+    // A click on the last caption opens its page through the page switch.
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->TabRect(KindOrders).center());
+    EXPECT_EQ(window->Editors->currentIndex(), KindOrders);
+    EXPECT_EQ(window->workspace().CurrentKind, KindOrders);
+}
+
+TEST_F(SafeEditing, ControlPageKeysStepThroughThePagesFromTheTree) {
+    Start();
+    window->Editors->setCurrentIndex(KindUnits);
+    QTreeWidget* tree = window->CurrentTree();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->Editors->currentIndex(), KindWeapons);
+    EXPECT_EQ(window->workspace().CurrentKind, KindWeapons);
+    QTest::keyClick(window->CurrentTree(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(window->CurrentTree(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(window->Editors->currentIndex(), KindOrders) << "the steps wrap around";
+    Show(KindUnits, 0);
+    Edit("UnitArmor")->setFocus();
+    QTest::keyClick(Edit("UnitArmor"), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->Editors->currentIndex(), KindWeapons) << "also from an edit box";
+}
+
+TEST_F(SafeEditing, TheLowestFlagsOfEveryUnitPageCanBeScrolledTo) {
+    Start();
+    const struct {
+        int unitPage;
+        const char* scroll;
+        const char* lowest;
+    } cases[] = {{UnitPageAdvanced, "UnitAdvScroll", "UnitAdvProducesUnits"},
+                 {UnitPageAdvanced, "UnitAdvScroll", "UnitMov80"},
+                 {UnitPageStarEdit, "UnitSEScroll", "UnitSE0x8000"},
+                 {UnitPageStarEdit, "UnitSEScroll", "UnitSEGroupNeutral"}};
+    for (const auto& c : cases) {
+        Show(KindUnits, 6, c.unitPage);
+        auto* scroll = Find<QScrollArea>(c.scroll);
+        auto* flag = Find<QCheckBox>(c.lowest);
+        scroll->ensureWidgetVisible(flag);
+        QCoreApplication::processEvents();
+        const QRect inViewport(flag->mapTo(scroll->viewport(), QPoint(0, 0)), flag->size());
+        EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport)) << c.lowest;
+        EXPECT_FALSE(flag->visibleRegion().isEmpty()) << c.lowest;
+    }
+}
+
+// ---- the tree ----
+
+TEST_F(SafeEditing, GroupNodesStandApartAndHaveVisibleExpandMarks) {
+    Start();
+    window->MenuItem("SortbyData")->trigger();
+    QTreeWidget* tree = window->CurrentTree();
+    QTreeWidgetItem* group = tree->topLevelItem(0);
+    ASSERT_NE(group, nullptr);
+    ASSERT_GT(group->childCount(), 0);
+    EXPECT_TRUE(group->font(0).bold());
+    EXPECT_FALSE(group->child(0)->child(0)->font(0).bold()) << "entries stay plain";
+    ASSERT_NE(qobject_cast<TreeBranchStyle*>(tree->style()), nullptr);
+
+    // The mark beside the first group, left of its caption, is drawn in a light colour.
+    tree->collapseAll();
+    QCoreApplication::processEvents();
+    const QRect row = tree->visualItemRect(group);
+    const QImage picture = tree->viewport()->grab().toImage();
+    bool lightMark = false;
+    for (int x = 0; x < row.left(); ++x)
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            lightMark = lightMark || picture.pixelColor(x, y) == TreeBranchStyle::MarkColour();
+    EXPECT_TRUE(lightMark);
+}
+
+// ---- small mends ----
+
+TEST_F(SafeEditing, ASearchThatFindsNothingSaysSo) {
+    Start();
+    window->SearchText->setEditText("no such entry");
+    window->SearchButtonClick();
+    EXPECT_EQ(Status(), "\"no such entry\" was not found.");
+}
+
+TEST_F(SafeEditing, JumpToIdTakesBlanksAndHexadecimalNumbers) {
+    Start();
+    for (const auto& [text, id] : std::vector<std::pair<QString, int>>{{" 3", 3}, {"$10", 16}, {"0x11", 17}}) {
+        window->JumpToID->setText(text);
+        window->JumpToIDButtonClick();
+        EXPECT_EQ(window->SelectedEntryId(), id) << text.toStdString();
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SafeEditing, ControlShiftEErasesTheBookmarkWithoutOpeningThePopup) {
+    Start();
+    Show(KindUnits, 4);
+    window->BookmarkEntryExecute();
+    ASSERT_TRUE(window->workspace().EntryBookmarks.IsBookmarked(KindUnits, 4));
+    QTreeWidget* tree = window->CurrentTree();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(window->workspace().EntryBookmarks.IsBookmarked(KindUnits, 4));
+    EXPECT_EQ(MainWindow::NodeImage(tree->currentItem()), 0);
+}
+
+TEST_F(SafeEditing, AScreenshotOfAnEntryOutsideTheTableIsRefused) {
+    Start();
+    const QString file = QString::fromStdString(folder.File("shot.png"));
+    const QString error = WriteScreenshot(*window, file, KindUnits, 228);
+    EXPECT_EQ(error, "There is no entry 228 on this page; its entries are 0 to 227.");
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_EQ(WriteScreenshot(*window, file, KindUnits, 227), "");
+    EXPECT_EQ(window->SelectedEntryId(), 227);
+}
+
+}  // namespace
+}  // namespace ostrel
