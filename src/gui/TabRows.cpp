@@ -68,7 +68,14 @@ QSize TabRows::minimumSizeHint() const {
     return {width, heightForWidth(width)};
 }
 
+QStringList TabRows::Captions() const {
+    QStringList captions;
+    for (int i = 0; i < Count(); ++i) captions.push_back(pages_->tabText(i));
+    return captions;
+}
+
 void TabRows::Refresh() {
+    captions_ = Captions();
     rects_ = Layout(width());
     updateGeometry();
     update();
@@ -76,6 +83,7 @@ void TabRows::Refresh() {
 
 void TabRows::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    captions_ = Captions();
     rects_ = Layout(width());
 }
 
@@ -101,7 +109,7 @@ int TabRows::TabAt(const QPoint& point) const {
 }
 
 void TabRows::paintEvent(QPaintEvent*) {
-    if (rects_.size() != static_cast<size_t>(Count())) rects_ = Layout(width());
+    if (captions_ != Captions()) Refresh();
     QStylePainter painter(this);
     const int current = pages_->currentIndex();
     for (int i = 0; i < Count(); ++i) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
     QRect TabRect(int index) const;
     int RowCount() const;
     int TabAt(const QPoint& point) const;
-    // Lays the tabs out again after a caption changed.
+    // Lays the tabs out again after a caption changed. A repaint notices a changed caption too, but
+    // only a call makes the bar grow or shrink at once.
     void Refresh();
 
     QSize sizeHint() const override;
@@ -41,7 +43,10 @@ private:
     std::vector<QRect> Layout(int width) const;
     QSize TabSize(int index) const;
 
+    QStringList Captions() const;
+
     QTabWidget* pages_;
+    QStringList captions_;  // as last laid out
     std::vector<QRect> rects_;
     int hovered_ = -1;
 };

@@ -246,6 +246,12 @@ TEST_F(SafeEditing, AllElevenPageCaptionsAreVisibleAtTheDesignedSize) {
                 << "in page order";
         }
     }
+    // A caption that changes (framed after an import) is laid out again at its new width.
+    window->workspace().SetPageCaption(KindOrders, "=Orders from a long archive name=");
+    EXPECT_GE(tabs->TabRect(KindOrders).width(),
+              tabs->fontMetrics().horizontalAdvance("=Orders from a long archive name="));
+    EXPECT_TRUE(tabs->rect().contains(tabs->TabRect(KindOrders))) << "the bar grew with it";
+
     // A click on the last caption opens its page through the page switch.
     QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->TabRect(KindOrders).center());
     EXPECT_EQ(window->Editors->currentIndex(), KindOrders);
