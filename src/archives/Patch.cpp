@@ -87,12 +87,16 @@ void ReplacePatchArchive(const std::string& executable, const std::string& archi
     WriteFileSafely(executable, image);
 }
 
+void WriteOrReplacePatch(const PatchPaths& paths, const std::vector<PluginRecord>& plugins) {
+    if (FileExists(paths.Executable))
+        ReplacePatchArchive(paths.Executable, paths.Archive);
+    else
+        WritePatch(paths.Executable, paths.Archive, plugins);
+}
+
 bool PatchSetupOK(const PatchPaths& paths, const std::vector<PluginRecord>& plugins, Ui& ui) {
     try {
-        if (FileExists(paths.Executable))
-            ReplacePatchArchive(paths.Executable, paths.Archive);
-        else
-            WritePatch(paths.Executable, paths.Archive, plugins);
+        WriteOrReplacePatch(paths, plugins);
         return true;
     } catch (const Error& e) {
         ui.Error(e.what());

@@ -46,8 +46,11 @@ void WritePatch(const std::string& executable, const std::string& archive, const
 // written (it then stays as it was).
 void ReplacePatchArchive(const std::string& executable, const std::string& archive);
 
-// The patch setup's OK: replaces the archive of an existing executable, else writes a new patch.
-// Reports a failure through the Ui; returns whether the executable was written.
+// Replaces the archive of an existing executable, else writes a new patch. Throws Error.
+void WriteOrReplacePatch(const PatchPaths& paths, const std::vector<PluginRecord>& plugins);
+
+// The patch setup's OK: WriteOrReplacePatch, reporting a failure through the Ui; returns whether
+// the executable was written.
 bool PatchSetupOK(const PatchPaths& paths, const std::vector<PluginRecord>& plugins, Ui& ui);
 
 }  // namespace ostrel

@@ -6,6 +6,7 @@
 #include "archives/Export.h"
 #include "archives/ExtractDefaults.h"
 #include "archives/GameInstall.h"
+#include "archives/Mpq.h"
 #include "archives/Palette.h"
 #include "archives/Patch.h"
 #include "archives/Placeholders.h"
@@ -97,11 +98,26 @@ int Export(Context& c) {
     return 0;
 }
 
+// As the patch setup does: an existing patch keeps everything before its archive, and only the
+// archive is replaced. A file that holds no archive is not overwritten unless asked to.
 int Patch(Context& c) {
+    bool force = TakeFlag(c.args, "--force");
     if (c.args.size() != 2) throw UsageError("needs the executable to write and the archive");
-    RequireArchive(c.args[1]);
-    WritePatch(c.args[0], c.args[1], {});
-    c.out << "Wrote " << c.args[0] << '\n';
+    PatchPaths paths{c.args[0], c.args[1]};
+    RequireArchive(paths.Archive);
+    bool existing = FileExists(paths.Executable);
+    std::optional<uint64_t> archiveAt = existing ? FindArchiveInFile(paths.Executable) : std::nullopt;
+    // A bare archive (at the very start) has no program in front: it is no patch either.
+    if (existing && (!archiveAt || *archiveAt == 0)) {
+        if (!force)
+            throw Error("\"" + paths.Executable + "\" exists and is no self-executing patch. Nothing was written; "
+                        "--force replaces it with a new patch.");
+        WritePatch(paths.Executable, paths.Archive, {});
+        c.out << "Wrote " << paths.Executable << '\n';
+        return 0;
+    }
+    WriteOrReplacePatch(paths, {});
+    c.out << (existing ? "Replaced the archive inside " : "Wrote ") << paths.Executable << '\n';
     return 0;
 }
 
@@ -152,7 +168,10 @@ Registrar importCommand({"import", "ARCHIVE --to DIR",
 Registrar exportCommand({"export", "OUT.mpq FILE...",
                          "files into an archive under the game's internal names (arr\\units.dat, rez\\stat_txt.tbl, ...)",
                          Export});
-Registrar patchCommand({"patch", "OUT.exe ARCHIVE", "a self-executing patch that carries the archive", Patch});
+Registrar patchCommand({"patch", "OUT.exe ARCHIVE [--force]",
+                        "a self-executing patch that carries the archive; in an existing patch only the archive is "
+                        "replaced (--force overwrites a file that holds none)",
+                        Patch});
 Registrar extractDefaultsCommand({"extract-defaults", "[--game DIR] [--force]",
                                   "fills Default/ from the game's archives, replacing the placeholders (others only "
                                   "with --force)",

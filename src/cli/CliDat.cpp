@@ -40,7 +40,7 @@ int LoadDat(Formats& formats, const std::string& path) {
         throw Error("\"" + path + "\" cannot be opened.");
     }
     int kind = KindOfSize(formats, bytes.size());
-    if (kind < 0) throw Error(InvalidDatMessage(path));
+    if (kind < 0) throw Error(InvalidDatMessage(path, bytes.size(), formats.tables));
     formats.tables[kind].Decode(bytes);
     return kind;
 }

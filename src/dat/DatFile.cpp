@@ -18,7 +18,8 @@ void FileData::WriteDatFile(const std::string& path) const { WriteFileSafely(pat
 
 void FileData::LoadChecked(const std::string& path, const std::string& programDir) {
     Bytes bytes = ReadWholeFile(path);
-    if (bytes.size() != fileSize_) throw Error(InvalidDatMessage(path));
+    if (bytes.size() != fileSize_)
+        throw Error(InvalidDatMessage(path) + "\n" + DatSizeNote(FileNameOf(path), bytes.size(), *this));
     fileName_ = path;
     loaded_ = true;
     fromDefault_ = IsInDefaultFolder(path, programDir);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,13 @@ private:
 
 // "\"{path}\" is not a valid DAT file that Ostrel can recognize."
 std::string InvalidDatMessage(const std::string& path);
+// The same, followed on a new line by DatSizeNote.
+std::string InvalidDatMessage(const std::string& path, uint64_t size, std::span<const FileData> tables);
+
+// For a file whose size fits no table: "units.dat is 43616 bytes; a units table is 19876 bytes." when
+// the file is named after a kind, otherwise the sizes of all tables with a loaded format.
+std::string DatSizeNote(const std::string& path, uint64_t size, std::span<const FileData> tables);
+std::string DatSizeNote(const std::string& fileName, uint64_t size, const FileData& table);
 
 // The variables each units editor page owns, ascending. Variable 49 is shared: page 0 owns its
 // bits 0..2, page 4 its bits 3..7.

@@ -80,7 +80,7 @@ void Workspace::OpenDialogCanClose(const std::string& path) {
     }
     const int kind = KindOfSize(*size);
     if (kind < 0) {
-        ui_.Error(InvalidDatMessage(path));
+        ui_.Error(InvalidDatMessage(path, *size, Tables));
         return;
     }
     // Asked before the path is remembered: a cancelled open leaves no trace.

@@ -76,7 +76,8 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         FileData& table = Tables[static_cast<size_t>(kind)];
         std::string fileName = DatFileName(kind) + ".dat";
         if (bytes->size() != table.FileSize()) {
-            ui_.Error("Tried to import " + fileName + " from " + path + ",but the size of the file was incorrect.");
+            ui_.Error("Tried to import " + fileName + " from " + path + ",but the size of the file was incorrect.\n" +
+                      DatSizeNote(fileName, bytes->size(), table));
             continue;
         }
         ReplaceTable(kind, "Import " + fileName, true, [&](FileData& replacing) {

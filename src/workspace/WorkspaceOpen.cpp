@@ -30,7 +30,7 @@ int Workspace::OpenDatFileAs(const std::string& path, bool record) {
     }
     int kind = KindOfSize(bytes.size());
     if (kind < 0) {
-        ui_.Error(InvalidDatMessage(path));
+        ui_.Error(InvalidDatMessage(path, bytes.size(), Tables));
         return -1;
     }
     if (record && !ConfirmReplacing({kind})) return -1;

@@ -95,6 +95,26 @@ grep -qF "strings.mpq does not contain any DAT files!" err || fail "no-DAT messa
 cmp -s "my patch.mpq" mod.mpq || fail "the patch extracted another archive"
 "$CLI" patch bad.exe notes.txt 2>/dev/null; [ $? -eq 1 ] || fail "a patch of a text file"
 
+# over an existing patch only the archive is replaced; what is in front of it stays
+front=$(( $(wc -c < "my patch.exe") - $(wc -c < mod.mpq) ))
+head -c $front "my patch.exe" > front.before
+"$CLI" patch "my patch.exe" strings.mpq > patch.out || fail "patch over a patch exited $?"
+grep -qF "Replaced the archive inside my patch.exe" patch.out || fail "patch over a patch: $(cat patch.out)"
+head -c $front "my patch.exe" | cmp -s - front.before || fail "the program in front changed"
+tail -c +$((front + 1)) "my patch.exe" | cmp -s - strings.mpq || fail "the archive was not replaced"
+[ "$(smpq -l -q "my patch.exe" | awk '{print $NF}')" = "rez/stat_txt.tbl" ] || fail "smpq does not see the new archive"
+
+# a file that is no patch is kept unless --force; a bare archive is no patch either
+echo "my own program" > other.exe
+"$CLI" patch other.exe mod.mpq 2> err; [ $? -eq 1 ] || fail "a file without archive was overwritten"
+grep -qF "exists and is no self-executing patch" err || fail "refusal message: $(cat err)"
+[ "$(cat other.exe)" = "my own program" ] || fail "the refused file changed"
+cp strings.mpq bare.exe
+"$CLI" patch bare.exe mod.mpq 2>/dev/null; [ $? -eq 1 ] || fail "a bare archive was taken for a patch"
+cmp -s bare.exe strings.mpq || fail "the refused archive changed"
+"$CLI" patch other.exe mod.mpq --force > /dev/null || fail "--force exited $?"
+[ -x other.exe ] && [ "$(smpq -l -q other.exe | wc -l)" -eq 5 ] || fail "--force did not write a patch"
+
 # ---- extract-defaults: placeholders replaced, the person's files kept unless forced ----
 mkdir home && cp -r "$BUILD/Formats" home/ || fail "no Formats beside the tool"
 if [ -x "$BUILD/ostrel-make-defaults" ]; then "$BUILD/ostrel-make-defaults" home > /dev/null || fail "placeholders"; fi

@@ -35,6 +35,10 @@ head -c 19877 /dev/zero > "$WORK/long.dat"
 "$CLI" info "$WORK/long.dat" 2> "$WORK/err"; status=$?
 [ $status -eq 1 ] || fail "long file status $status"
 grep -qF "\"$WORK/long.dat\" is not a valid DAT file that Ostrel can recognize." "$WORK/err" || fail "long file message"
+# an extended table of a mod: the sizes say why it is refused
+mkdir -p "$WORK/mod" && head -c 43616 /dev/zero > "$WORK/mod/units.dat"
+"$CLI" info "$WORK/mod/units.dat" 2> "$WORK/err"; [ $? -eq 1 ] || fail "extended table accepted"
+grep -qxF "units.dat is 43616 bytes; a units table is 19876 bytes." "$WORK/err" || fail "size note: $(cat "$WORK/err")"
 
 # missing file, bad entry, value outside the range the entry has
 "$CLI" info "$WORK/none.dat" 2> "$WORK/err"; [ $? -eq 1 ] || fail "missing status"

@@ -42,7 +42,8 @@ TEST_F(DatFiles, LoadCheckedRefusesAnyOtherLengthAndKeepsTheTable) {
             weapons.LoadChecked(path, folder.Path());
             FAIL() << "accepted a file of " << bytes.size() << " bytes";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "\"" + path + "\" is not a valid DAT file that Ostrel can recognize.");
+            EXPECT_EQ(std::string(e.what()), "\"" + path + "\" is not a valid DAT file that Ostrel can recognize.\nodd.dat is " +
+                                                 std::to_string(bytes.size()) + " bytes; a weapons table is 5460 bytes.");
         }
         EXPECT_EQ(weapons.Value(0, 0), 42);
         EXPECT_FALSE(weapons.Loaded());

@@ -155,8 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(OpenFailure{"TextFile", "notes.txt", 5460, Unsupported},
                     OpenFailure{"NoExtension", "weapons", 5460, Unsupported},
                     OpenFailure{"MissingDat", "gone.dat", -1, "Target file does not exist!"},
-                    OpenFailure{"WrongLength", "odd.dat", 5461,
-                                "\"{path}\" is not a valid DAT file that Ostrel can recognize."}),
+                    OpenFailure{"WrongLength", "weapons.dat", 5461,
+                                "\"{path}\" is not a valid DAT file that Ostrel can recognize.\n"
+                                "weapons.dat is 5461 bytes; a weapons table is 5460 bytes."}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Files, OpenDialogUnreadableFile) {

@@ -95,7 +95,8 @@ TEST_F(Import, AFileOfTheWrongSizeIsReportedAndTheRestImported) {
     std::string path = Archive("mixed.mpq", {Dat(KindUnits, 5), {DatInternalName(KindWeapons), shortWeapons}});
     EXPECT_TRUE(ws.ImportFromArchive(path));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                              "Tried to import weapons.dat from " + path + ",but the size of the file was incorrect.",
+                              "Tried to import weapons.dat from " + path + ",but the size of the file was incorrect.\n"
+                              "weapons.dat is 5459 bytes; a weapons table is 5460 bytes.",
                               "Imported the following files from " + path + ":\nunits.dat"}));
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
     EXPECT_EQ(Table(KindWeapons).Value(3, 0), 42);

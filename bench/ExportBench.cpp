@@ -1,0 +1,124 @@
+// Exporting the eleven tables back into a mod's archive of 1, 4 and 16 MiB whose file list does not
+// name most of its files, side by side with the independent smpq tool adding the same files to the
+// same archive. Each run starts from a fresh copy of the archive (copied outside the timing).
+//
+//   BM_ExportIntoArchive/N   the export as the editor runs it, in this process
+//   BM_CliExport/N           "ostrel-cli export" as a whole command
+//   BM_SmpqAdd/N             "smpq -a -f -C PKWARE" as a whole command
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "archives/ArchiveNames.h"
+#include "archives/Export.h"
+#include "dat/Kinds.h"
+#include "support/Archives.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ostrel::Bytes;
+
+// The game's table sizes: what a mod's export writes.
+constexpr uint32_t TableSizes[ostrel::DatKindCount] = {19876, 5460, 3135, 3229, 37962, 1281,
+                                                       836,   10296, 1320, 260,  4158};
+constexpr size_t FillerSize = 256 * 1024;
+
+Bytes Noise(size_t size, uint32_t seed) {
+    Bytes bytes(size);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint8_t& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<uint8_t>(state);
+    }
+    return bytes;
+}
+
+// One archive of about `mebibytes` MiB, the tables to export laid out as files, and a folder to
+// work in; made once per size and kept for the whole run.
+struct Fixture {
+    explicit Fixture(int mebibytes) {
+        std::vector<ostrel::test::ArchivedFile> files;
+        for (int kind = 0; kind < ostrel::DatKindCount; ++kind) {
+            tables.push_back(ostrel::test::PatternBytes(TableSizes[kind], static_cast<uint8_t>(kind)));
+            std::string name = ostrel::DatFileName(kind) + ".dat";
+            files.push_back({ostrel::DatInternalName(kind), ostrel::test::PatternBytes(TableSizes[kind], 99)});
+            paths.push_back(dir.Write("arr/" + name, tables.back()));
+            relative += " arr/" + name;
+        }
+        // Incompressible files that the archive's list does not name, as in archives from other tools.
+        size_t fillers = static_cast<size_t>(mebibytes) * 1024 * 1024 / FillerSize;
+        for (size_t i = 0; i < fillers; ++i)
+            files.push_back({"data\\file" + std::to_string(i) + ".bin", Noise(FillerSize, static_cast<uint32_t>(i))});
+        pristine = ostrel::test::WriteArchive(dir.File("pristine.mpq"), files);
+        for (size_t i = 0; i < fillers; ++i) ostrel::test::DropListedName(pristine, "data\\file" + std::to_string(i) + ".bin");
+        target = dir.File("mod.mpq");
+    }
+    void Reset() const { fs::copy_file(pristine, target, fs::copy_options::overwrite_existing); }
+
+    ostrel::test::TempDir dir;
+    std::vector<Bytes> tables;
+    std::vector<std::string> paths;
+    std::string relative;  // " arr/units.dat arr/weapons.dat ..."
+    std::string pristine, target;
+};
+
+const Fixture& FixtureOf(int mebibytes) {
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& fixture = fixtures[mebibytes];
+    if (!fixture) fixture = std::make_unique<Fixture>(mebibytes);
+    return *fixture;
+}
+
+void RunCommand(benchmark::State& state, const std::string& command) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
+}
+
+void BM_ExportIntoArchive(benchmark::State& state) {
+    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        ostrel::ArchiveExport archive(f.target);
+        for (int kind = 0; kind < ostrel::DatKindCount; ++kind)
+            archive.Add(ostrel::DatFileName(kind) + ".dat", f.tables[static_cast<size_t>(kind)]);
+        archive.Commit();
+    }
+}
+
+void BM_CliExport(benchmark::State& state) {
+    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
+    std::string command = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" + f.relative +
+                          " > /dev/null";
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        RunCommand(state, command);
+    }
+}
+
+void BM_SmpqAdd(benchmark::State& state) {
+    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
+    std::string command = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + f.relative;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.Reset();
+        state.ResumeTiming();
+        RunCommand(state, command);
+    }
+}
+
+BENCHMARK(BM_ExportIntoArchive)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliExport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SmpqAdd)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
