@@ -2,7 +2,6 @@
 #include "archives/Export.h"
 
 #include <filesystem>
-#include <random>
 
 #include "archives/ArchiveNames.h"
 #include "archives/Mpq.h"
@@ -54,11 +53,8 @@ std::string ExportFailedMessage(const std::string& name, const std::string& arch
 
 // ---- ArchiveExport ----
 
-ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(archivePath)) {
-    fs::path target = NativePath(archivePath_);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::random_device seed;
-    workPath_ = (folder / (target.filename().string() + ".~" + std::to_string(seed() % 1000000) + ".tmp")).string();
+ArchiveExport::ArchiveExport(std::string archivePath)
+    : archivePath_(std::move(archivePath)), workPath_(TemporaryPathBeside(archivePath_)) {
     // An empty file is taken for a new archive.
     existing_ = FileExists(archivePath_) && !IsEmptyFile(archivePath_);
 }
@@ -73,9 +69,8 @@ ArchiveExport::~ArchiveExport() {
 MpqWriter& ArchiveExport::OpenWorkingCopy() {
     if (writer_) return *writer_;
     if (existing_) {
-        std::error_code ec;
-        fs::copy_file(NativePath(archivePath_), workPath_, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw Error("The archive cannot be copied. " + ec.message() + ".");
+        if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
+            throw Error("The archive cannot be copied. " + ec.message() + ".");
     }
     writer_ = std::make_unique<MpqWriter>(workPath_, existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create);
     return *writer_;
@@ -126,11 +121,7 @@ void ArchiveExport::Commit() {
         throw failed(e.what());
     }
     writer_.reset();
-    fs::path target = NativePath(archivePath_);
-    std::error_code ec;
-    if (fs::exists(target, ec)) fs::permissions(workPath_, fs::status(target, ec).permissions(), ec);
-    fs::rename(workPath_, target, ec);
-    if (ec) throw failed(ec.message() + ".");
+    if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");
     committed_ = true;
 }
 

@@ -7,6 +7,12 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#endif
 
 #include "util/Error.h"
 #include "util/Paths.h"
@@ -31,11 +37,7 @@ Bytes ReadWholeFile(const std::string& path) {
 namespace {
 
 void WriteRaw(const std::string& path, const char* data, size_t size) {
-    fs::path target = NativePath(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::random_device seed;
-    fs::path temp = folder / (target.filename().string() + ".~" + std::to_string(seed() % 1000000) + ".tmp");
+    fs::path temp = TemporaryPathBeside(path);
 
     FILE* file = std::fopen(temp.string().c_str(), "wb");
     if (!file) throw Error("Cannot create file \"" + path + "\". " + std::strerror(errno));
@@ -48,11 +50,7 @@ void WriteRaw(const std::string& path, const char* data, size_t size) {
         fs::remove(temp, ignored);
         throw Error("Cannot write file \"" + path + "\". " + std::strerror(savedErrno ? savedErrno : EIO));
     }
-    std::error_code ec;
-    // Keep the permissions of a file that is replaced.
-    if (fs::exists(target, ec)) fs::permissions(temp, fs::status(target, ec).permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
+    if (std::error_code ec = ReplaceWithTemporary(temp.string(), path)) {
         std::error_code ignored;
         fs::remove(temp, ignored);
         throw Error("Cannot create file \"" + path + "\". " + ec.message());
@@ -60,6 +58,41 @@ void WriteRaw(const std::string& path, const char* data, size_t size) {
 }
 
 }  // namespace
+
+std::string TemporaryPathBeside(const std::string& path) {
+    fs::path target = NativePath(path);
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    std::random_device seed;
+    return (folder / (target.filename().string() + ".~" + std::to_string(seed() % 1000000) + ".tmp")).string();
+}
+
+std::error_code ReplaceWithTemporary(const std::string& temporary, const std::string& target) {
+    fs::path to = NativePath(target);
+    std::error_code ec;
+    if (fs::exists(to, ec)) fs::permissions(temporary, fs::status(to, ec).permissions(), ec);
+    ec.clear();
+    // A rename, not a swap and delete: on ext4 a rename over a file also starts writing the new
+    // one out, so that a crash soon after cannot leave an empty file in the old one's place.
+    fs::rename(temporary, to, ec);
+    return ec;
+}
+
+std::error_code CopyWholeFile(const std::string& from, const std::string& to) {
+#ifdef FICLONE
+    int in = open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+    if (in >= 0) {
+        int out = open(NativePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool cloned = out >= 0 && ioctl(out, FICLONE, in) == 0;
+        if (out >= 0) close(out);
+        close(in);
+        if (cloned) return {};
+    }
+#endif
+    std::error_code ec;
+    fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, ec);
+    return ec;
+}
 
 void WriteFileSafely(const std::string& path, const Bytes& bytes) {
     WriteRaw(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace ostrel {
@@ -15,6 +16,14 @@ Bytes ReadWholeFile(const std::string& path);
 // system's reason; the old file is then untouched.
 void WriteFileSafely(const std::string& path, const Bytes& bytes);
 void WriteFileSafely(const std::string& path, const std::string& text);
+
+// A path for a temporary file beside `path`: in its folder, so that it can take its place in one step.
+std::string TemporaryPathBeside(const std::string& path);
+// Moves the temporary file over `target` in one step, with the permissions of the file it replaces.
+std::error_code ReplaceWithTemporary(const std::string& temporary, const std::string& target);
+// Copies a whole file, creating or emptying `to`. Where the file system can, the copy shares the
+// blocks of the original, which costs nothing whatever the size.
+std::error_code CopyWholeFile(const std::string& from, const std::string& to);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
