@@ -181,7 +181,9 @@ MpqWriter::MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFil
         // The file list is stored uncompressed, so that every MPQ tool of the game's time reads it.
         create.dwFileFlags1 = MPQ_FILE_EXISTS;
         create.dwSectorSize = SectorSize;
-        create.dwMaxFileCount = maxFileCount;
+        // The library adds an entry for the file list on top; the table of names keeps the size asked
+        // for, the file list taking one of its entries.
+        create.dwMaxFileCount = maxFileCount > 1 ? maxFileCount - 1 : 1;
         savedDescriptor_ = SaveDescriptorZero();
         if (!SFileCreateArchive2(native.c_str(), &create, &handle_)) {
             std::string reason = LastErrorText();

@@ -116,6 +116,8 @@ enum MpqAddFlag : unsigned {
 // with PKWARE implode.
 class MpqWriter {
 public:
+    // Entries of a new archive's table of names, its file list included; an existing archive with
+    // fewer is enlarged to this where the library can.
     static constexpr uint32_t DefaultMaxFileCount = 1024;
 
     MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFileCount = DefaultMaxFileCount);

@@ -48,6 +48,7 @@ TEST_F(Mpq, WritesTheFormThatTheGameReads) {
     ASSERT_GE(image.size(), 32u);
     EXPECT_EQ(std::string(image.begin(), image.begin() + 4), std::string("MPQ\x1A"));
     EXPECT_EQ(image[12] | image[13] << 8, 0) << "format version 1";
+    EXPECT_EQ(image[24] | image[25] << 8 | image[26] << 16, 1024) << "a table of 1024 names";
 
     // Each file compressed (not encrypted) with PKWARE implode: the first data byte after the
     // sector table names the compression of the first sector.
@@ -192,7 +193,7 @@ TEST_F(Mpq, AnArchiveWithUnnamedFilesTakesFilesAndRefusesOnlyCompaction) {
 }
 
 TEST_F(Mpq, AnArchiveThatCannotGrowSaysItHasNoRoom) {
-    std::string path = test::WriteArchive(dir.File("small.mpq"), files, 4);
+    std::string path = test::WriteArchive(dir.File("small.mpq"), files, 8);
     test::DropListedName(path, "arr\\empty.tbl");
     MpqWriter writer(path, MpqWriteMode::OpenExisting);
     try {
