@@ -29,43 +29,21 @@
 #include "gui/TabRows.h"
 #include "gui/TreeBranchStyle.h"
 #include "gui/UpDownButtons.h"
-#include "support/ScriptedUi.h"
-#include "support/StartupFolder.h"
+#include "support/EditorWindow.h"
 
 namespace ostrel {
 namespace {
 
-class SafeEditing : public testing::Test {
+class SafeEditing : public test::EditorWindow {
 protected:
     void Start() {
-        window = std::make_unique<MainWindow>(ui, folder.Path());
-        ASSERT_TRUE(window->Start());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EditorWindow::Start();
         ASSERT_EQ(window->size(), QSize(800, 580));
     }
-
-    template <class Widget>
-    Widget* Find(const char* name) {
-        auto* widget = window->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
-    FileData& Table(int kind) { return window->workspace().Tables[static_cast<size_t>(kind)]; }
-
+    // Shows the entry and lets the pages settle (scroll areas arrange their groups when shown).
     void Show(int kind, int id, int unitPage = UnitPageBasic) {
-        window->Editors->setCurrentIndex(kind);
-        if (kind == KindUnits) window->UnitTabs->setCurrentIndex(unitPage);
-        window->SelectNode(kind, window->FindEntryNode(id, kind));
-        ASSERT_EQ(window->SelectedEntryId(), id);
-        window->ListChange();
+        EditorWindow::Show(kind, id, unitPage);
         QCoreApplication::processEvents();
-    }
-    void Type(QLineEdit* edit, const QString& text) {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
     // A turn of the wheel over a widget, delivered as the platform delivers it (spontaneous, so an
     // ignored turn goes on to the widgets behind it).
@@ -77,10 +55,6 @@ protected:
         qApp->notify(widget, &event);
     }
     QString Status() const { return window->statusBar()->currentMessage(); }
-
-    test::StartupFolder folder;
-    test::ScriptedUi ui;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Whether a line edit shows its whole text without scrolling it, as the line edit itself decides
@@ -208,10 +182,7 @@ TEST_F(SafeEditing, ANumberTooLargeForItsFieldWritesNothingAndTheStatusBarGivesT
     Table(KindUnits).SetValue(0, 27, 20);
     Show(KindUnits, 0);
     QLineEdit* armor = Edit("UnitArmor");
-    QApplication::clipboard()->setText("300");
-    armor->setFocus();
-    armor->selectAll();
-    QTest::keyClick(armor, Qt::Key_V, Qt::ControlModifier);
+    Paste(armor, "300");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
     EXPECT_EQ(armor->text(), "20") << "the stored value is shown again";
     EXPECT_EQ(Status(), "Armor takes 0 to 255");
