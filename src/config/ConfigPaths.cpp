@@ -91,9 +91,15 @@ std::string LocalConfigPath(const std::string& value, const std::string& baseDir
         return !prefix.empty() && DirectoryExists(drive) ? WineToLocalPath(prefix, value) : value;
     }
 #endif
-    std::string path = NormalizeSeparators(value);
-    if (!baseDir.empty() && IsRelative(fs::path(path))) return WithSeparator(baseDir) + path;
-    return path;
+    // A path written on Windows uses "\\"; a name here may hold one, so the path as written wins
+    // when it names something.
+    auto located = [&baseDir](const std::string& path) {
+        return !baseDir.empty() && IsRelative(fs::path(path)) ? WithSeparator(baseDir) + path : path;
+    };
+    std::string literal = located(value);
+    std::error_code ec;
+    if (fs::exists(fs::path(literal), ec)) return literal;
+    return located(WindowsSeparatorsToNative(value));
 }
 
 std::string RelativeConfigPath(const std::string& path, const std::string& baseDir) {

@@ -24,7 +24,7 @@ std::string ChooseConfigFile(const std::string& programDir, bool programDirWrita
 std::string ConfigFileToRead(const std::string& configFile, const std::string& programDir);
 
 // A path from the configuration file, which may have been written on Windows, as a path of this
-// system: either separator is accepted, a drive letter is mapped through the Wine prefix
+// system: either separator is accepted (where the path as written names nothing), a drive letter is mapped through the Wine prefix
 // ($WINEPREFIX, else ~/.wine) when it has that drive, and a relative path is taken relative to
 // `baseDir` (when `baseDir` is not empty). Empty stays empty.
 std::string LocalConfigPath(const std::string& value, const std::string& baseDir = "");

@@ -1,5 +1,7 @@
 #include "dat/FileData.h"
 
+#include <unordered_map>
+
 #include "util/Error.h"
 #include "util/Text.h"
 
@@ -10,12 +12,29 @@ namespace {
 // A table larger than this is no DAT table of the game; refusing it keeps a broken format file from
 // asking for gigabytes.
 constexpr int64_t MaxValues = 16 * 1024 * 1024;
+// The game's largest table has 59 variables and fewer than 2000 entries; extended tables of mods
+// stay far below these.
+constexpr int32_t MaxVariables = 4096;
+constexpr int32_t MaxEntries = 1024 * 1024;
 
+// The keys of a format file, looked up as the file has always been read (the first line whose text
+// before its first "=" equals the key without regard to letter case), from an index built once, so
+// that a long file costs no more than reading it.
 class FormatReader {
 public:
-    FormatReader(const Lines& lines, const std::string& sourceName) : lines_(lines), source_(sourceName) {}
+    FormatReader(const Lines& lines, const std::string& sourceName) : source_(sourceName) {
+        for (const std::string& line : lines) {
+            size_t equals = line.find('=');
+            if (equals == std::string::npos) continue;
+            keys_.try_emplace(ToLower(std::string_view(line).substr(0, equals)), line.substr(equals + 1));
+        }
+    }
 
-    std::optional<std::string> Raw(const std::string& key) const { return ValueOf(lines_, key); }
+    std::optional<std::string> Raw(const std::string& key) const {
+        auto found = keys_.find(ToLower(key));
+        if (found == keys_.end()) return std::nullopt;
+        return found->second;
+    }
 
     // A key that must be there: absent or empty gives the integer error with an empty text.
     int32_t Required(const std::string& key) const { return ToInt(Raw(key).value_or("")); }
@@ -32,7 +51,7 @@ public:
     }
 
 private:
-    const Lines& lines_;
+    std::unordered_map<std::string, std::string> keys_;
     std::string source_;
 };
 
@@ -61,6 +80,11 @@ void FileData::ReadFormat(const Lines& lines, const std::string& sourceName) {
     if (input < 0) format.Refuse("InputEntrycount", "the entry count is negative");
     if (output < 0) format.Refuse("OutputEntrycount", "the entry count is negative");
     if (count < 0) format.Refuse("Varcount", "the variable count is negative");
+    const std::string entryLimit = "a table holds at most " + std::to_string(MaxEntries) + " entries";
+    if (output > MaxEntries) format.Refuse("OutputEntrycount", entryLimit);
+    if (input > MaxEntries) format.Refuse("InputEntrycount", entryLimit);
+    if (count > MaxVariables)
+        format.Refuse("Varcount", "an entry has at most " + std::to_string(MaxVariables) + " variables");
     if (static_cast<int64_t>(output) * count > MaxValues)
         format.Refuse("OutputEntrycount", "the table would hold more than " + std::to_string(MaxValues) + " values");
 

@@ -7,10 +7,13 @@
 namespace ostrel {
 
 void MainWindow::ApplyWindowGeometry() {
-    const WindowGeometry& stored = workspace_->Window;
+    WindowGeometry& stored = workspace_->Window;
+    QScreen* screen = QApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry()
+                                   : QRect(0, 0, WindowGeometry::DesignedWidth, WindowGeometry::DesignedHeight);
+    stored.FitInto(available.width(), available.height());
     resize(stored.Width, stored.Height);
-    if (QScreen* screen = QApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (screen) move(available.center() - rect().center());
     setWindowState(stored.State == WindowState::Maximized ? Qt::WindowMaximized : Qt::WindowNoState);
 }
 

@@ -5,23 +5,34 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 #include <system_error>
-#ifdef __linux__
+#ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 #endif
 
 #include "util/Error.h"
 #include "util/Paths.h"
+#include "util/TempFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace ostrel {
 
+namespace {
+std::string SystemReason(int code) { return std::strerror(code ? code : EIO); }
+}  // namespace
+
 Bytes ReadWholeFile(const std::string& path) {
+    // A folder opens as a stream here, and its "length" is no length at all.
+    std::error_code ec;
+    if (fs::is_directory(NativePath(path), ec)) throw Error("Cannot open file \"" + path + "\". " + SystemReason(EISDIR));
     std::ifstream in(NativePath(path), std::ios::binary);
     if (!in) throw Error("Cannot open file \"" + path + "\". " + std::strerror(errno));
     in.seekg(0, std::ios::end);
@@ -36,36 +47,88 @@ Bytes ReadWholeFile(const std::string& path) {
 
 namespace {
 
-void WriteRaw(const std::string& path, const char* data, size_t size) {
-    fs::path temp = TemporaryPathBeside(path);
-
-    FILE* file = std::fopen(temp.string().c_str(), "wb");
-    if (!file) throw Error("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
-    int savedErrno = errno;
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw Error("Cannot write file \"" + path + "\". " + std::strerror(savedErrno ? savedErrno : EIO));
+// A symbolic link is written through: the file it points to is replaced, the link stays a link.
+fs::path FollowLinks(const fs::path& given) {
+    fs::path path = given;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(path, ec)) return path;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    if (std::error_code ec = ReplaceWithTemporary(temp.string(), path)) {
+    return path;  // a loop: the system's own error follows when it is written
+}
+
+#ifndef _WIN32
+// A file that may not be written in place is not replaced either. Its mode counts also where the
+// system would let this user write anyway (as root): read-only is how a person protects a file.
+std::optional<int> RefusesWriting(const fs::path& target) {
+    struct stat info {};
+    if (stat(target.c_str(), &info) != 0) return std::nullopt;  // a new file
+    if (access(target.c_str(), W_OK) != 0) return errno;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    return std::nullopt;
+}
+
+// Makes the rename itself durable.
+void SyncFolder(const fs::path& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+#endif
+
+void WriteRaw(const std::string& path, const char* data, size_t size) {
+    const fs::path target = FollowLinks(NativePath(path));
+    auto fail = [&path](const char* what, int code) {
+        throw Error(std::string(what) + " file \"" + path + "\". " + SystemReason(code));
+    };
+    std::error_code ec;
+    if (fs::is_directory(target, ec)) fail("Cannot create", EISDIR);
+#ifndef _WIN32
+    if (auto refused = RefusesWriting(target)) fail("Cannot create", *refused);
+#endif
+    RemoveStaleTemporaries(target.string());
+    const fs::path temp = TemporaryPathBeside(target.string());
+
+    FILE* file = std::fopen(temp.string().c_str(), "wbx");
+    if (!file) fail("Cannot create", errno);
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    int savedErrno = ok ? 0 : errno;
+    if (ok && std::fflush(file) != 0) ok = false, savedErrno = errno;
+#ifndef _WIN32
+    // The new bytes reach the disk before the name points to them.
+    if (ok && fsync(fileno(file)) != 0) ok = false, savedErrno = errno;
+#endif
+    if (std::fclose(file) != 0 && ok) ok = false, savedErrno = errno;
+    auto removeTemp = [&temp] {
         std::error_code ignored;
         fs::remove(temp, ignored);
+    };
+    if (!ok) {
+        removeTemp();
+        fail("Cannot write", savedErrno);
+    }
+#ifndef _WIN32
+    // Keep the owner of a file that is replaced, where allowed (the permissions follow below).
+    struct stat info {};
+    if (stat(target.c_str(), &info) == 0 && chown(temp.c_str(), info.st_uid, info.st_gid) != 0) {
+        // Not allowed for an ordinary user; the file then belongs to its writer, as any new file.
+    }
+#endif
+    if (std::error_code replaced = ReplaceWithTemporary(temp.string(), target.string())) {
+        ec = replaced;
+        removeTemp();
         throw Error("Cannot create file \"" + path + "\". " + ec.message());
     }
+#ifndef _WIN32
+    SyncFolder(target.parent_path());
+#endif
 }
 
 }  // namespace
-
-std::string TemporaryPathBeside(const std::string& path) {
-    fs::path target = NativePath(path);
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    std::random_device seed;
-    return (folder / (target.filename().string() + ".~" + std::to_string(seed() % 1000000) + ".tmp")).string();
-}
 
 std::error_code ReplaceWithTemporary(const std::string& temporary, const std::string& target) {
     fs::path to = NativePath(target);

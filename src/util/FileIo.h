@@ -12,12 +12,14 @@ using Bytes = std::vector<uint8_t>;
 Bytes ReadWholeFile(const std::string& path);
 
 // Writes a file so that a failure never leaves a half-written target: the bytes go to a temporary
-// file in the target's folder, which then replaces the target. Throws Error naming the path and the
-// system's reason; the old file is then untouched.
+// file in the target's folder, flushed to the disk, which then replaces the target (and the folder
+// is flushed too). A symbolic link is written through to its target; a read-only target is refused.
+// Throws Error naming the path and the system's reason; the old file is then untouched.
 void WriteFileSafely(const std::string& path, const Bytes& bytes);
 void WriteFileSafely(const std::string& path, const std::string& text);
 
-// A path for a temporary file beside `path`: in its folder, so that it can take its place in one step.
+// A path for a temporary file beside `path`: in its folder, so that it can take its place in one
+// step, named so that one left by a writer that was killed is known as such (util/TempFiles.h).
 std::string TemporaryPathBeside(const std::string& path);
 // Moves the temporary file over `target` in one step, with the permissions of the file it replaces.
 std::error_code ReplaceWithTemporary(const std::string& temporary, const std::string& target);

@@ -19,6 +19,18 @@ char PathSeparator() {
 }
 
 std::string NormalizeSeparators(const std::string& path) {
+#ifdef _WIN32
+    std::string out = path;
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
+#else
+    // A backslash is an ordinary character of a name here.
+    return path;
+#endif
+}
+
+std::string WindowsSeparatorsToNative(const std::string& path) {
     std::string out = path;
     for (char& c : out)
         if (c == '\\' || c == '/') c = PathSeparator();
@@ -28,7 +40,12 @@ std::string NormalizeSeparators(const std::string& path) {
 fs::path NativePath(const std::string& path) { return fs::path(NormalizeSeparators(path)); }
 
 namespace {
-size_t LastSeparator(const std::string& path) { return path.find_last_of("\\/"); }
+#ifdef _WIN32
+constexpr const char* Separators = "\\/";
+#else
+constexpr const char* Separators = "/";
+#endif
+size_t LastSeparator(const std::string& path) { return path.find_last_of(Separators); }
 }  // namespace
 
 std::string FolderOf(const std::string& path) {

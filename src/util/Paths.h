@@ -7,14 +7,19 @@ namespace ostrel {
 // The separator this system writes into paths it builds ("\" on Windows, "/" elsewhere).
 char PathSeparator();
 
-// Paths from a person, an INI file, a history or a bookmark may use "\" or "/"; this turns either
-// into the native form. Nothing else of the path changes.
+// A path as this system writes it: on Windows "/" becomes "\\"; elsewhere the path stays as it is,
+// since "\\" is an ordinary character of a file name there. A name a person types or passes is
+// taken as it is.
 std::string NormalizeSeparators(const std::string& path);
+// Both "\\" and "/" as the native separator: only for paths written on Windows (settings of a
+// Windows copy), and only where the path as written names nothing.
+std::string WindowsSeparatorsToNative(const std::string& path);
 std::filesystem::path NativePath(const std::string& path);
 
-// The folder part of a path including its trailing separator ("" when there is none).
+// The folder part of a path including its trailing separator ("" when there is none). The separators
+// are the native ones ("\\" and "/" on Windows, "/" elsewhere).
 std::string FolderOf(const std::string& path);
-// The name after the last separator (either kind).
+// The name after the last separator.
 std::string FileNameOf(const std::string& path);
 // The extension with its dot, as written ("" when there is none).
 std::string ExtensionOf(const std::string& path);

@@ -58,7 +58,17 @@ IniFile LoadIni(const std::string& path, Ui* reportTo = nullptr) {
 // reason when it cannot be written; the old file then stays as it was.
 std::optional<std::string> ChangeConfigFile(const std::string& path, const std::string& programDir,
                                             const std::function<void(IniFile&)>& change) {
-    IniFile ini = LoadIni(ConfigFileToRead(path, programDir));
+    // A file that is there but cannot be read is never replaced by one made of defaults: it holds
+    // the person's history, bookmarks, links and game folder.
+    IniFile ini;
+    std::string source = ConfigFileToRead(path, programDir);
+    if (FileExists(source)) {
+        try {
+            ini = IniFile::Load(source);
+        } catch (const Error& error) {
+            return error.what();
+        }
+    }
     change(ini);
     try {
         std::error_code ignored;

@@ -48,6 +48,28 @@ grep -qF "Target file does not exist!" "$WORK/err" || fail "missing message"
 "$CLI" set "$WORK/units.dat" 0 0 256 2>/dev/null; [ $? -eq 1 ] || fail "value too large for one byte accepted"
 cmp -s "$WORK/units.dat" "$WORK/units.dat" || true
 
+# a backslash is part of a name here: 'a\units.dat' is not the table a/units.dat
+mkdir "$WORK/a" && cp "$WORK/units.dat" "$WORK/a/units.dat"
+(cd "$WORK" && "$CLI" set 'a\units.dat' 0 0 9 2> err); [ $? -eq 1 ] || fail "a backslash name reached a/units.dat"
+grep -qF "Target file does not exist!" "$WORK/err" || fail "backslash name message"
+cmp -s "$WORK/units.dat" "$WORK/a/units.dat" || fail "a/units.dat was changed through 'a\\units.dat'"
+cp "$WORK/units.dat" "$WORK/a\units.dat"
+(cd "$WORK" && "$CLI" set 'a\units.dat' 0 0 9) || fail "set on a name holding a backslash"
+[ "$("$CLI" dump "$WORK/a\units.dat" --entry 0 --csv | tail -1 | cut -d, -f2)" = "9" ] || fail "backslash name value"
+cmp -s "$WORK/units.dat" "$WORK/a/units.dat" || fail "a/units.dat changed"
+
+# a read-only table is not replaced
+cp "$WORK/units.dat" "$WORK/locked.dat" && chmod 444 "$WORK/locked.dat"
+"$CLI" set "$WORK/locked.dat" 0 0 9 2> "$WORK/err"; [ $? -eq 1 ] || fail "read-only file written"
+grep -qF "Permission denied" "$WORK/err" || fail "read-only message: $(cat "$WORK/err")"
+cmp -s "$WORK/units.dat" "$WORK/locked.dat" || fail "read-only file changed"
+
+# a symbolic link is written through to its table
+cp "$WORK/units.dat" "$WORK/real.dat" && ln -s real.dat "$WORK/link.dat"
+"$CLI" set "$WORK/link.dat" 0 0 11 || fail "set through a link"
+[ -L "$WORK/link.dat" ] || fail "the link became a file"
+[ "$("$CLI" dump "$WORK/real.dat" --entry 0 --csv | tail -1 | cut -d, -f2)" = "11" ] || fail "link target not written"
+
 # wrong usage
 "$CLI" set "$WORK/units.dat" 1 2 2>/dev/null; [ $? -eq 2 ] || fail "usage status"
 "$CLI" set "$WORK/units.dat" x 2 3 2>/dev/null; [ $? -eq 2 ] || fail "non-number status"

@@ -59,6 +59,15 @@ for round in 1 2 3 4 5 6 7 8; do
     done
 done
 
+# a folder is no file: a plain message, not an allocation failure
+mkdir "$WORK/folder.grp"
+for command in tbl grp; do
+    "$CLI" $command "$WORK/folder.grp" 2> "$WORK/err"; status=$?
+    [ $status -eq 1 ] || fail "$command on a folder: status $status"
+    grep -qF "$WORK/folder.grp" "$WORK/err" || fail "$command on a folder: $(cat "$WORK/err")"
+    ! grep -q "bad_alloc" "$WORK/err" || fail "$command on a folder: $(cat "$WORK/err")"
+done
+
 # wrong usage
 "$CLI" tbl 2>/dev/null; [ $? -eq 2 ] || fail "tbl usage status"
 "$CLI" list a b 2>/dev/null; [ $? -eq 2 ] || fail "list usage status"

@@ -74,6 +74,15 @@ TEST(LocalConfigPath, ReadsPathsWrittenOnWindows) {
     for (const auto& c : cases) EXPECT_EQ(LocalConfigPath(c.value, c.base), c.expected) << c.value;
 }
 
+TEST(LocalConfigPath, ABackslashIsASeparatorOnlyWhereThePathAsWrittenNamesNothing) {
+    test::TempDir dir;
+    std::string literal = dir.Write("mods\\units.dat", "a file whose name holds a backslash");
+    dir.Write("mods/units.dat", "another table");
+    EXPECT_EQ(LocalConfigPath(literal), literal);
+    EXPECT_EQ(LocalConfigPath("mods\\units.dat", dir.Path()), literal);
+    EXPECT_EQ(LocalConfigPath("mods\\weapons.dat", dir.Path()), dir.File("mods/weapons.dat"));
+}
+
 TEST(RelativeConfigPath, RelativeToTheProgramFolderClimbingWhereNeeded) {
     struct Case {
         const char* path;

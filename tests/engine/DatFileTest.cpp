@@ -125,8 +125,14 @@ TEST_F(DatFiles, ReloadEntryFromAShortDefaultReadsMissingBytesAsZero) {
 TEST(DefaultFolder, RecognisedCharacterForCharacter) {
     const std::string dir = "/opt/ostrel/";
     EXPECT_TRUE(IsInDefaultFolder("/opt/ostrel/Default/units.dat", dir));
+#ifdef _WIN32
     EXPECT_TRUE(IsInDefaultFolder("\\opt\\ostrel\\Default\\units.dat", dir));
     EXPECT_TRUE(IsInDefaultFolder("/opt/ostrel\\Default/units.dat", dir));
+#else
+    // A backslash is part of a name here: "ostrel\\Default" is a folder of its own.
+    EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel\\Default/units.dat", dir));
+    EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel/Default\\units.dat", dir));
+#endif
     EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel/default/units.dat", dir));
     EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel/Default/sub/units.dat", dir));
     EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel/units.dat", dir));

@@ -138,6 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "0VarArrayIndex"},
         RefusedCase{"HugeTable", 1,
                     {"InputEntrycount=2000000000", "OutputEntrycount=2000000000", "Varcount=50", "0Size=1"},
+                    "OutputEntrycount"},
+        // No entries, so no values; yet every per-variable array would take gigabytes.
+        RefusedCase{"HugeVarcountWithoutEntries", 1,
+                    {"InputEntrycount=0", "OutputEntrycount=0", "Varcount=2147483647"}, "Varcount"},
+        RefusedCase{"HugeInputCount", 1,
+                    {"InputEntrycount=2147483647", "OutputEntrycount=3", "Varcount=1", "0Size=1"}, "InputEntrycount"},
+        RefusedCase{"TooManyValues", 1, {"InputEntrycount=65536", "OutputEntrycount=65536", "Varcount=4000"},
                     "OutputEntrycount"}),
     [](const auto& info) { return info.param.name; });
 

@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "config/IniFile.h"
 #include "support/Archives.h"
+#include "support/OrdinaryUser.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -432,6 +433,42 @@ TEST_F(Config, AWriteErrorIsReportedOnceAndTheOldFileStays) {
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
     EXPECT_EQ(ui.messages[0].text.rfind("Ostrel could not save its settings.\n", 0), 0u) << ui.messages[0].text;
     EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
+}
+
+TEST_F(Config, AReadOnlyFileIsNotRewrittenAndTheReasonIsReportedOnce) {
+    const std::string text = "[Recently Used]\r\nHistory Items=1\r\nFile1=/mods/units.dat\r\n";
+    WriteIni(text);
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read);
+    ws.ReadConfig();
+    ws.FileHistory.Add("/other.dat");
+    ui.messages.clear();
+    Close(ws);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Ostrel could not save its settings.\nCannot create file \"" + IniPath() +
+                                       "\". Permission denied");
+    Bytes kept = ReadWholeFile(IniPath());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
+}
+
+TEST_F(Config, AFileThatCannotBeReadIsNeverReplacedByDefaults) {
+    const std::string text = "[Recently Used]\r\nHistory Items=1\r\nFile1=/mods/units.dat\r\n[Files]\r\nSC=/games/sc\r\n";
+    WriteIni(text);
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::none);
+    int status = test::RunAsOrdinaryUser(folder.Path(), [&] {
+        test::ScriptedUi runUi;
+        Workspace run(runUi, folder.Path());
+        run.ReadConfig();
+        run.ReadConfigOptions();
+        size_t shownAtStart = runUi.messages.size();
+        Close(run);
+        // One message at start (the file cannot be read), one at exit (so it is not written).
+        if (runUi.messages.size() != shownAtStart + 1) return 2;
+        return runUi.messages.back().text.rfind("Ostrel could not save its settings.\n", 0) == 0 ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    std::filesystem::permissions(IniPath(), std::filesystem::perms::owner_read);
+    Bytes kept = ReadWholeFile(IniPath());
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), text);
 }
 
 TEST_F(Config, ClearAllBookmarksAsksFirst) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -272,6 +274,20 @@ TEST_F(Marks, TheWindowComesBackWithItsSizeAndMaximized) {
     IniFile ini = IniFile::Load(folder.File("Ostrel.ini"));
     EXPECT_EQ(ini.Value("Options", "Window"), "1");
     EXPECT_EQ(ini.Value("UserSize", "UserWidth"), "800");
+}
+
+TEST_F(Marks, AHandEditedWindowSizeIsFittedToTheScreen) {
+    WriteIni("[UserSize]\r\nUserWidth=100000\r\nUserHeight=100000\r\n");
+    StartAndShow();
+    const QSize screen = QApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(window->width(), screen.width());
+    EXPECT_LE(window->height(), screen.height());
+    ASSERT_TRUE(window->close());
+    window.reset();
+    WriteIni("[UserSize]\r\nUserWidth=-5\r\nUserHeight=0\r\n");
+    StartAndShow();
+    EXPECT_GE(window->width(), std::min(WindowGeometry::MinimumWidth, screen.width()));
+    EXPECT_GE(window->height(), std::min(WindowGeometry::MinimumHeight, screen.height()));
 }
 
 }  // namespace
