@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archives/ArchiveNames.h"
+#include "util/Text.h"
 
 namespace ostrel {
 
@@ -19,6 +20,24 @@ ImportProbe ProbeImport(const MpqArchive& archive) {
     for (int kind = DatKindCount - 1; kind >= 0; --kind)
         probe.Dat[static_cast<size_t>(kind)] = archive.HasFile(DatInternalName(kind));
     return probe;
+}
+
+const std::vector<std::pair<std::string, std::string>>& ImportedNames() {
+    static const std::vector<std::pair<std::string, std::string>> names = [] {
+        std::vector<std::pair<std::string, std::string>> list;
+        for (int k = 0; k < TblKindCount; ++k) list.emplace_back(TblInternalName(k), TblFileName(k) + ".tbl");
+        list.emplace_back(IconsInternalName, IconsFileName);
+        for (int kind = DatKindCount - 1; kind >= 0; --kind)
+            list.emplace_back(DatInternalName(kind), DatFileName(kind) + ".dat");
+        return list;
+    }();
+    return names;
+}
+
+bool ListsName(const std::vector<std::string>& fileList, const std::string& internalName) {
+    for (const std::string& name : fileList)
+        if (EqualsNoCase(InternalName(name), internalName)) return true;
+    return false;
 }
 
 const std::vector<int>& PagesUsingTbl(int tblKind) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "archives/Mpq.h"
@@ -20,6 +22,13 @@ struct ImportProbe {
 };
 
 ImportProbe ProbeImport(const MpqArchive& archive);
+
+// Every internal name an import takes, in probing order, with its plain file name.
+const std::vector<std::pair<std::string, std::string>>& ImportedNames();
+
+// Whether an archive's file list (MpqArchive::FileListNames) holds `internalName`, without regard to
+// letter case or "/".
+bool ListsName(const std::vector<std::string>& fileList, const std::string& internalName);
 
 // The editor pages whose lists are filled from string table `tblKind`.
 const std::vector<int>& PagesUsingTbl(int tblKind);

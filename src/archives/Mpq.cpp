@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <utility>
 
 #include "util/Error.h"
@@ -57,6 +58,46 @@ void RestoreDescriptorZero(int saved) {
 #endif
 }
 
+// Archives are read as the game reads them: the format's first version, whatever a later header
+// field says. The file list and attributes are not loaded on opening: they are files like any
+// other, and read through the same checks when they are needed.
+constexpr DWORD ReadOnlyOpenFlags =
+    MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_FORCE_MPQ_V1;
+
+// Opens a checked archive file for reading; nullptr and the reason when it is damaged.
+HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::string* damaged) {
+    if (!FileExists(path)) return nullptr;
+    ArchiveCheck check = CheckArchiveFile(path);
+    if (check.Outcome != ArchiveCheck::Sound) {
+        if (damaged && check.Outcome == ArchiveCheck::Damaged) *damaged = check.Reason;
+        return nullptr;
+    }
+    TakeDescriptorZero();
+    HANDLE handle = nullptr;
+    if (!SFileOpenArchive(NativePath(path).string().c_str(), 0, ReadOnlyOpenFlags, &handle)) {
+        if (damaged) *damaged = "its tables cannot be read.";
+        return nullptr;
+    }
+    // The checks hold only for the header the library took.
+    const auto* archive = static_cast<const TMPQArchive*>(handle);
+    if (archive->MpqPos != check.Facts.HeaderOffset || archive->dwSectorSize != check.Facts.SectorSize) {
+        SFileCloseArchive(handle);
+        if (damaged) *damaged = "its header cannot be told apart from other data.";
+        return nullptr;
+    }
+    facts = check.Facts;
+    return handle;
+}
+
+ReadAt ReaderOf(std::ifstream& in) {
+    return [&in](uint64_t offset, void* into, size_t count) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(offset));
+        return in.read(static_cast<char*>(into), static_cast<std::streamsize>(count)) &&
+               in.gcount() == static_cast<std::streamsize>(count);
+    };
+}
+
 // Files are opened in the neutral language, the one the game's files have.
 bool OpenArchivedFile(HANDLE archive, const std::string& name, HANDLE* file) {
     return SFileOpenFileEx(archive, InternalName(name).c_str(), SFILE_OPEN_FROM_MPQ, file);
@@ -71,12 +112,14 @@ std::string InternalName(std::string name) {
 
 // ---- MpqFile ----
 
-MpqFile::MpqFile(MpqFile&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+MpqFile::MpqFile(MpqFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), archive_(std::exchange(other.archive_, nullptr)) {}
 
 MpqFile& MpqFile::operator=(MpqFile&& other) noexcept {
     if (this != &other) {
         if (handle_) SFileCloseFile(handle_);
         handle_ = std::exchange(other.handle_, nullptr);
+        archive_ = std::exchange(other.archive_, nullptr);
     }
     return *this;
 }
@@ -90,26 +133,38 @@ uint32_t MpqFile::Size() const {
     return size == SFILE_INVALID_SIZE ? 0 : size;
 }
 
-std::optional<Bytes> MpqFile::ReadAll() const {
+std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) const {
+    auto fail = [whyNot](const std::string& reason) -> std::optional<Bytes> {
+        if (whyNot) *whyNot = reason;
+        return std::nullopt;
+    };
+    const auto* file = static_cast<const TMPQFile*>(handle_);
+    if (!file || !file->pFileEntry || !archive_) return fail("it cannot be opened.");
+    const TFileEntry& entry = *file->pFileEntry;
+    ArchivedFileFacts facts{file->RawFilePos, entry.dwCmpSize, entry.dwFileSize, entry.dwFlags, file->dwFileKey};
+    {
+        std::ifstream in(NativePath(archive_->Path()), std::ios::binary);
+        if (!in) return fail("the archive cannot be read.");
+        if (auto problem = CheckArchivedFile(facts, archive_->Facts(), maxSize, ReaderOf(in))) return fail(*problem);
+    }
     DWORD size = SFileGetFileSize(handle_, nullptr);
-    if (size == SFILE_INVALID_SIZE) return std::nullopt;
+    if (size == SFILE_INVALID_SIZE || size != facts.FileSize) return fail("its size cannot be told.");
     Bytes bytes(size);
     if (size == 0) return bytes;
     DWORD read = 0;
-    if (SFileSetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == SFILE_INVALID_POS) return std::nullopt;
-    if (!SFileReadFile(handle_, bytes.data(), size, &read, nullptr) || read != size) return std::nullopt;
+    if (SFileSetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == SFILE_INVALID_POS ||
+        !SFileReadFile(handle_, bytes.data(), size, &read, nullptr) || read != size)
+        return fail("its data cannot be unpacked.");
     return bytes;
 }
 
 // ---- MpqArchive ----
 
-std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priority) {
-    // The library would take a folder for a file list source; only files are archives here.
-    if (!FileExists(path)) return nullptr;
-    TakeDescriptorZero();
-    HANDLE handle = nullptr;
-    if (!SFileOpenArchive(NativePath(path).string().c_str(), 0, MPQ_OPEN_READ_ONLY, &handle)) return nullptr;
-    return std::unique_ptr<MpqArchive>(new MpqArchive(handle, path, priority));
+std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priority, std::string* damaged) {
+    MpqHeaderFacts facts;
+    HANDLE handle = OpenCheckedArchive(path, facts, damaged);
+    if (!handle) return nullptr;
+    return std::unique_ptr<MpqArchive>(new MpqArchive(handle, path, priority, facts));
 }
 
 MpqArchive::~MpqArchive() { SFileCloseArchive(handle_); }
@@ -119,29 +174,51 @@ bool MpqArchive::HasFile(const std::string& name) const { return SFileHasFile(ha
 std::optional<MpqFile> MpqArchive::OpenFile(const std::string& name) const {
     HANDLE file = nullptr;
     if (!OpenArchivedFile(handle_, name, &file)) return std::nullopt;
-    return MpqFile(file);
+    return MpqFile(file, this);
 }
 
-std::optional<Bytes> MpqArchive::ReadFile(const std::string& name) const {
+std::optional<Bytes> MpqArchive::ReadFile(const std::string& name, uint32_t maxSize, std::string* whyNot) const {
     std::optional<MpqFile> file = OpenFile(name);
-    if (!file) return std::nullopt;
-    return file->ReadAll();
+    if (!file) {
+        if (whyNot) *whyNot = "it is not in the archive.";
+        return std::nullopt;
+    }
+    return file->ReadAll(maxSize, whyNot);
+}
+
+std::vector<std::string> MpqArchive::FileListNames() const {
+    // The file list is a text of names separated by line breaks or semicolons.
+    std::vector<std::string> names;
+    std::optional<Bytes> list = ReadFile(LISTFILE_NAME);
+    if (!list) return names;
+    std::string name;
+    auto take = [&] {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        name.clear();
+    };
+    for (uint8_t c : *list) {
+        if (c == '\r' || c == '\n' || c == ';' || c == 0) take();
+        else name += static_cast<char>(c);
+    }
+    take();
+    return names;
 }
 
 std::vector<std::string> MpqArchive::ListedNames() const {
     std::vector<std::string> names;
-    SFILE_FIND_DATA found;
-    HANDLE find = SFileFindFirstFile(handle_, "*", &found, nullptr);
-    if (!find) return names;
-    do {
-        std::string name = found.cFileName;
-        if (name != LISTFILE_NAME && name != ATTRIBUTES_NAME && name != SIGNATURE_NAME) names.push_back(name);
-    } while (SFileFindNextFile(find, &found));
-    SFileFindClose(find);
+    for (const std::string& name : FileListNames())
+        if (name != LISTFILE_NAME && name != ATTRIBUTES_NAME && name != SIGNATURE_NAME && HasFile(name))
+            names.push_back(name);
     return names;
 }
 
-bool IsMpqArchive(const std::string& path) { return MpqArchive::Open(path, PriorityTestOpen) != nullptr; }
+bool IsMpqArchive(const std::string& path, std::string* damaged) {
+    return MpqArchive::Open(path, PriorityTestOpen, damaged) != nullptr;
+}
+
+std::string DamagedArchiveMessage(const std::string& path, const std::string& reason) {
+    return path + " is damaged: " + reason;
+}
 
 // ---- ArchiveSet ----
 
@@ -270,20 +347,11 @@ void MpqWriter::Close() {
 // ---- find-archive-in-file ----
 
 std::optional<uint64_t> FindArchiveInFile(const std::string& path) {
-    if (!FileExists(path)) return std::nullopt;
-    TakeDescriptorZero();
-    HANDLE handle = nullptr;
-    if (!SFileOpenArchive(NativePath(path).string().c_str(), 0, MPQ_OPEN_READ_ONLY, &handle)) return std::nullopt;
-    ULONGLONG offset = 0;
-    ULONGLONG userData = 0;
-    bool found = SFileGetFileInfo(handle, SFileMpqHeaderOffset, &offset, sizeof(offset), nullptr);
-    // An archive with a user-data block (as later games write) begins at that block.
-    if (found && SFileGetFileInfo(handle, SFileMpqUserDataOffset, &userData, sizeof(userData), nullptr) &&
-        userData < offset)
-        offset = userData;
+    MpqHeaderFacts facts;
+    HANDLE handle = OpenCheckedArchive(path, facts, nullptr);
+    if (!handle) return std::nullopt;
     SFileCloseArchive(handle);
-    if (!found) return std::nullopt;
-    return offset;
+    return facts.HeaderOffset;
 }
 
 }  // namespace ostrel

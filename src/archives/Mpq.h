@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/MpqCheck.h"
 #include "util/FileIo.h"
 
 namespace ostrel {
@@ -26,6 +27,8 @@ enum ArchivePriority : int {
     PriorityImport = 1000,
 };
 
+class MpqArchive;
+
 // One file inside an archive, open for reading; closed with the object.
 class MpqFile {
 public:
@@ -35,22 +38,32 @@ public:
     MpqFile& operator=(const MpqFile&) = delete;
     ~MpqFile();
 
+    // The size the archive's table claims; 0 when it gives none.
     uint32_t Size() const;
-    // The whole file; nullopt when the data cannot be read (a damaged archive).
-    std::optional<Bytes> ReadAll() const;
+    // The whole file; nullopt when it cannot be read, and then `whyNot` (when given) says why.
+    // The file's table entry and sector table are checked before the library reads by them, and a
+    // claimed size above `maxSize` is refused before anything is allocated.
+    std::optional<Bytes> ReadAll(uint32_t maxSize = DefaultMaxFileSize, std::string* whyNot = nullptr) const;
+
+    // What a file of an archive may be at most unless its reader says otherwise: far above any of
+    // the game's files, far below what the claim of a damaged table may cost.
+    static constexpr uint32_t DefaultMaxFileSize = 64u << 20;
 
 private:
     friend class MpqArchive;
-    explicit MpqFile(void* handle) : handle_(handle) {}
+    MpqFile(void* handle, const MpqArchive* archive) : handle_(handle), archive_(archive) {}
     void* handle_ = nullptr;
+    const MpqArchive* archive_ = nullptr;
 };
 
 // An archive open for reading; closed with the object.
 class MpqArchive {
 public:
     // Opens the archive at `path` (also one that follows other data, as in a self-executing
-    // patch). Returns nullptr when the file is missing, unreadable or no archive.
-    static std::unique_ptr<MpqArchive> Open(const std::string& path, int priority);
+    // patch). Returns nullptr when the file is missing, unreadable, no archive or a damaged one;
+    // for a damaged one `damaged` (when given) gets the reason ("its hash table lies outside the
+    // file."). The header and tables are checked before the library reads the archive.
+    static std::unique_ptr<MpqArchive> Open(const std::string& path, int priority, std::string* damaged = nullptr);
     ~MpqArchive();
     MpqArchive(const MpqArchive&) = delete;
     MpqArchive& operator=(const MpqArchive&) = delete;
@@ -61,22 +74,34 @@ public:
 
     bool HasFile(const std::string& name) const;
     std::optional<MpqFile> OpenFile(const std::string& name) const;
-    // Opens, sizes, reads and closes; nullopt when the file is absent or cannot be read.
-    std::optional<Bytes> ReadFile(const std::string& name) const;
-    // The names the archive's file list knows, as stored.
+    // Opens, sizes, reads and closes; nullopt when the file is absent or cannot be read (see
+    // MpqFile::ReadAll for `maxSize` and `whyNot`).
+    std::optional<Bytes> ReadFile(const std::string& name, uint32_t maxSize = MpqFile::DefaultMaxFileSize,
+                                  std::string* whyNot = nullptr) const;
+    // The names the archive's file list holds, as stored, whether the archive has them or not.
+    std::vector<std::string> FileListNames() const;
+    // Of those, the names the archive has.
     std::vector<std::string> ListedNames() const;
 
+    const MpqHeaderFacts& Facts() const { return facts_; }
+
 private:
-    MpqArchive(void* handle, std::string path, int priority)
-        : handle_(handle), path_(std::move(path)), priority_(priority) {}
+    MpqArchive(void* handle, std::string path, int priority, MpqHeaderFacts facts)
+        : handle_(handle), path_(std::move(path)), priority_(priority), facts_(facts) {}
     void* handle_;
     std::string path_;
     int priority_;
+    MpqHeaderFacts facts_;
 };
 using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 
-// Whether the file at `path` opens as an archive (the test open, closed at once).
-bool IsMpqArchive(const std::string& path);
+// Whether the file at `path` opens as an archive (the test open, closed at once). A damaged archive
+// does not; `damaged` (when given) then gets the reason, and stays empty for a file that is no
+// archive at all.
+bool IsMpqArchive(const std::string& path, std::string* damaged = nullptr);
+
+// "{path} is damaged: {reason}"
+std::string DamagedArchiveMessage(const std::string& path, const std::string& reason);
 
 // The open archives searched together: a name is taken from the archive of highest priority that
 // holds it (the equal of asking the library with archive handle 0). Holds no archive itself.

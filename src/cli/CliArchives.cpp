@@ -50,7 +50,10 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 void RequireArchive(const std::string& path) {
     if (!FileExists(path)) throw Error("Target file does not exist!");
-    if (!IsMpqArchive(path)) throw Error("\"" + path + "\" is not an MPQ archive.");
+    std::string damaged;
+    if (IsMpqArchive(path, &damaged)) return;
+    if (!damaged.empty()) throw Error(DamagedArchiveMessage(path, damaged));
+    throw Error("\"" + path + "\" is not an MPQ archive.");
 }
 
 int Import(Context& c) {

@@ -60,13 +60,14 @@ void Workspace::OpenExecute() {
 }
 
 void Workspace::OpenDialogCanClose(const std::string& path) {
-    if (IsMpqArchive(path)) {
+    std::string damaged;
+    if (IsMpqArchive(path, &damaged)) {
         RememberOpened(path);
         ImportFromArchive(path);
         return;
     }
     if (!HasDatExtension(path)) {
-        ui_.Error(UnsupportedTypeMessage);
+        ui_.Error(damaged.empty() ? UnsupportedTypeMessage : DamagedArchiveMessage(path, damaged));
         return;
     }
     if (!FileExists(path)) {
@@ -157,8 +158,10 @@ bool Workspace::OpenHistoryPath(const std::string& path) {
         ui_.Error(MissingTargetMessage);
         return true;
     }
+    std::string damaged;
     if (HasDatExtension(path)) OpenDatFile(path);
-    else if (IsMpqArchive(path)) ImportFromArchive(path);
+    else if (IsMpqArchive(path, &damaged)) ImportFromArchive(path);
+    else if (!damaged.empty()) ui_.Error(DamagedArchiveMessage(path, damaged));
     return false;
 }
 
@@ -178,8 +181,13 @@ void Workspace::OpenCommandLinePath(const std::string& path) {
 }
 
 bool Workspace::OpenArchiveOrDatFile(const std::string& path) {
-    const bool archive = IsMpqArchive(path);
-    if (!archive && !HasDatExtension(path)) return false;
+    std::string damaged;
+    const bool archive = IsMpqArchive(path, &damaged);
+    if (!archive && !HasDatExtension(path)) {
+        if (damaged.empty()) return false;
+        ui_.Error(DamagedArchiveMessage(path, damaged));
+        return true;
+    }
     if (archive) {
         RememberOpened(path);
         ImportFromArchive(path);

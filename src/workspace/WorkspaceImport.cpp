@@ -23,8 +23,21 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     if (!archive) return false;
 
     ImportProbe found = ProbeImport(*archive);
+    // What could not be read is named at the end; a file that the file list holds but the tables
+    // do not lead to was dropped by damage as well.
+    std::string unread;
+    const std::vector<std::string> fileList = archive->FileListNames();
+    for (const auto& [internalName, fileName] : ImportedNames())
+        if (!archive->HasFile(internalName) && ListsName(fileList, internalName))
+            unread += "\n" + fileName + ": its entry in the archive's tables is damaged.";
+    auto reportUnread = [&] {
+        if (!unread.empty())
+            ui_.Error(DamagedArchiveMessage(path, "these files could not be read and were not imported:" + unread));
+    };
+
     if (!found.AnyDat()) {
         ui_.Error(path + " does not contain any DAT files!");
+        reportUnread();
         archive.reset();
         ui_.RunPageSwitch();
         return true;
@@ -45,11 +58,19 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     auto advance = [&] { ui_.ProgressSet(progress += step); };
     std::string summary;
 
-    // A file that cannot be read is skipped; the copy in use then stays the one used before, so
-    // its "from archive" mark is set only for a file that was taken.
+    // A file that cannot be read is skipped and named at the end; the copy in use then stays the
+    // one used before, so its "from archive" mark is set only for a file that was taken.
+    auto read = [&](const std::string& internalName, const std::string& fileName,
+                    uint32_t maxSize) -> std::optional<Bytes> {
+        std::string why;
+        std::optional<Bytes> bytes = archive->ReadFile(internalName, maxSize, &why);
+        if (!bytes) unread += "\n" + fileName + ": " + why;
+        return bytes;
+    };
+
     for (int k = 0; k < TblKindCount; ++k) {
         if (!found.Tbl[static_cast<size_t>(k)]) continue;
-        std::optional<Bytes> bytes = archive->ReadFile(TblInternalName(k));
+        std::optional<Bytes> bytes = read(TblInternalName(k), TblFileName(k) + ".tbl", MpqFile::DefaultMaxFileSize);
         if (!bytes) continue;
         TblFromArchive[static_cast<size_t>(k)] = true;
         ArchiveTbls[static_cast<size_t>(k)].LoadBuffer(std::move(*bytes));
@@ -59,7 +80,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     }
 
     if (found.Icons) {
-        if (std::optional<Bytes> bytes = archive->ReadFile(IconsInternalName)) {
+        if (std::optional<Bytes> bytes = read(IconsInternalName, IconsFileName, MpqFile::DefaultMaxFileSize)) {
             IconsFromArchive = true;
             ArchiveIcons.LoadBuffer(std::move(*bytes));
             summary += std::string(IconsFileName) + ", ";
@@ -71,15 +92,18 @@ bool Workspace::ImportFromArchive(const std::string& path) {
 
     for (int kind = DatKindCount - 1; kind >= 0; --kind) {
         if (!found.Dat[static_cast<size_t>(kind)]) continue;
-        std::optional<Bytes> bytes = archive->ReadFile(DatInternalName(kind));
-        if (!bytes) continue;
         FileData& table = Tables[static_cast<size_t>(kind)];
         std::string fileName = DatFileName(kind) + ".dat";
-        if (bytes->size() != table.FileSize()) {
+        // The size the archive claims is compared before anything is read or allocated.
+        std::optional<MpqFile> file = archive->OpenFile(DatInternalName(kind));
+        if (file && file->Size() != table.FileSize()) {
             ui_.Error("Tried to import " + fileName + " from " + path + ",but the size of the file was incorrect.\n" +
-                      DatSizeNote(fileName, bytes->size(), table));
+                      DatSizeNote(fileName, file->Size(), table));
             continue;
         }
+        file.reset();
+        std::optional<Bytes> bytes = read(DatInternalName(kind), fileName, table.FileSize());
+        if (!bytes) continue;
         ReplaceTable(kind, "Import " + fileName, true, [&](FileData& replacing) {
             replacing.Decode(*bytes);
             // Marked loaded, so that the page switch does not load the default table over it.
@@ -100,6 +124,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     ui_.ProgressHide();
     if (summary.size() >= 2) summary.resize(summary.size() - 2);
     ui_.Information("Imported the following files from " + path + ":\n" + summary);
+    reportUnread();
     ui_.RunPageSwitch();
     return true;
 }

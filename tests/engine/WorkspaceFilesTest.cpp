@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "archives/Export.h"
+#include "support/DamagedArchives.h"
 #include "support/LoadedWorkspace.h"
 #include "util/FileIo.h"
 
@@ -216,6 +217,27 @@ TEST_F(Archives, DroppedCommandLineAndHistoryArchivesAreImported) {
     ExpectImported(old);
     EXPECT_EQ(ws.FileHistory.Items(), (Texts{dropped, old}));
     EXPECT_EQ(ws.LastFolder, folder.Path() + "cli");
+}
+
+TEST_F(Archives, ADamagedArchiveIsNamedSoWhereverItIsOpened) {
+    // Field 14 gives the sector size; the library divided by what this one makes of it.
+    std::string path = Archive("mods/broken.mpq");
+    test::PutU16(path, 14, 23);
+    const std::string damaged = path + " is damaged: its sector size (field 14 of the header, 23) is impossible.";
+    ws.OpenDialogCanClose(path);
+    ws.OpenDroppedPaths({path});
+    ws.OpenCommandLinePath(path);
+    ws.FileHistory.Assign({path});
+    ws.LoadHistoryItemExecute(0);
+    EXPECT_EQ(ui.Texts(), (Texts{damaged, damaged, damaged, damaged}));
+    EXPECT_FALSE(Table(KindUnits).FromArchive());
+
+    // A ".dat" file is a table first: the length decides, as for any DAT file.
+    std::string dat = folder.File("mods/broken.dat");
+    fs::copy_file(path, dat);
+    ui.messages.clear();
+    ws.OpenDialogCanClose(dat);
+    EXPECT_EQ(ui.Texts(), Texts{InvalidDatMessage(dat)});
 }
 
 // ---- saving ----

@@ -2,6 +2,7 @@
 
 #include "archives/ArchiveNames.h"
 #include "support/Archives.h"
+#include "support/DamagedArchives.h"
 #include "support/LoadedWorkspace.h"
 
 namespace ostrel {
@@ -189,11 +190,44 @@ TEST_F(Import, AFileThatCannotBeReadKeepsTheCopyInUse) {
     }
     ws.RefillLists.fill(false);
     EXPECT_TRUE(ws.ImportFromArchive(path));
-    EXPECT_EQ(ui.Texts().back(), "Imported the following files from " + path + ":\nimages.tbl, units.dat");
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Imported the following files from " + path + ":\nimages.tbl, units.dat",
+                              path + " is damaged: these files could not be read and were not imported:\n"
+                                     "stat_txt.tbl: its sector table is damaged."}));
+    EXPECT_EQ(ui.messages.back().type, MessageType::Error);
     EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]) << "the string table in use stays the disk copy";
     EXPECT_TRUE(ws.ArchiveTbls[TblStatTxt].Empty());
     EXPECT_TRUE(ws.TblFromArchive[TblImages]);
     EXPECT_FALSE(ws.RefillLists[KindOrders]);
+}
+
+TEST_F(Import, EveryFileThatCouldNotBeReadIsNamedWithItsReason) {
+    std::string path = Archive("damaged.mpq", {Dat(KindUnits, 1), Dat(KindOrders, 2), Dat(KindWeapons, 3)});
+    // orders.dat: a sector table that would steer a copy; weapons.dat: an entry the library drops,
+    // known only from the file list.
+    test::EditSectorTable(path, test::BlockIndexOf(path, DatInternalName(KindOrders)), 0, 0x0F);
+    test::EditBlockEntry(path, test::BlockIndexOf(path, DatInternalName(KindWeapons)),
+                         [](std::array<uint32_t, 4>& entry) { entry[0] = 0x7FFFFF00; });
+    const Bytes ordersBefore = Table(KindOrders).Encode();
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Imported the following files from " + path + ":\nunits.dat",
+                              path + " is damaged: these files could not be read and were not imported:\n"
+                                     "weapons.dat: its entry in the archive's tables is damaged.\n"
+                                     "orders.dat: its sector table is damaged."}));
+    EXPECT_EQ(Table(KindOrders).Encode(), ordersBefore);
+    EXPECT_FALSE(Table(KindOrders).FromArchive());
+    EXPECT_TRUE(Table(KindUnits).FromArchive());
+}
+
+TEST_F(Import, ADatFileClaimingAnotherSizeIsRefusedBeforeItIsRead) {
+    std::string path = Archive("claims.mpq", {Dat(KindUnits, 1), Dat(KindOrders, 2)});
+    test::EditBlockEntry(path, test::BlockIndexOf(path, DatInternalName(KindOrders)),
+                         [](std::array<uint32_t, 4>& entry) { entry[2] = 1900000000; });
+    EXPECT_TRUE(ws.ImportFromArchive(path));
+    EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
+                              "Tried to import orders.dat from " + path + ",but the size of the file was incorrect.",
+                              "Imported the following files from " + path + ":\nunits.dat"}));
 }
 
 TEST_F(Import, AnArchiveMadeByAnotherToolImports) {
@@ -215,6 +249,22 @@ TEST_F(Import, ADamagedArchiveGivesMessagesNotACrash) {
     for (size_t i = 200; i < 4000 && i < flipped.size(); i += 7) flipped[i] ^= 0x5A;
     ws.ImportFromArchive(folder.Write("flipped.mpq", flipped));
     SUCCEED();
+}
+
+// The command line says the same and ends with a failure status, having written what it could read.
+TEST(ImportCommand, APartialImportExitsWithAFailure) {
+    test::TempDir dir;
+    const std::string cli = std::string(OSTREL_BUILD_DIR) + "/ostrel-cli";
+    Bytes units(19876, 3);
+    Bytes orders(4158, 4);
+    std::string path = test::WriteArchive(dir.File("mod.mpq"), {{DatInternalName(KindUnits), units},
+                                                                 {DatInternalName(KindOrders), orders}});
+    test::EditSectorTable(path, test::BlockIndexOf(path, DatInternalName(KindOrders)), 0, 0x0F);
+    test::ToolResult result =
+        test::RunTool(test::ShellQuote(cli) + " import " + test::ShellQuote(path) + " --to " + test::ShellQuote(dir.File("out")));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ReadWholeFile(dir.File("out/units.dat")), units);
+    EXPECT_FALSE(FileExists(dir.File("out/orders.dat")));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "support/DamagedArchives.h"
+
+#include <StormLib.h>
+
+#include "archives/MpqCheck.h"
+#include "util/FileIo.h"
+
+namespace ostrel::test {
+
+namespace {
+
+uint32_t GetU32(const Bytes& bytes, uint64_t offset) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(offset + static_cast<uint64_t>(i));
+    return value;
+}
+
+void SetU32(Bytes& bytes, uint64_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(offset + static_cast<uint64_t>(i)) = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+void PutU16(const std::string& path, uint64_t offset, uint16_t value) {
+    Bytes bytes = ReadWholeFile(path);
+    bytes.at(offset) = static_cast<uint8_t>(value);
+    bytes.at(offset + 1) = static_cast<uint8_t>(value >> 8);
+    WriteFileSafely(path, bytes);
+}
+
+void PutU32(const std::string& path, uint64_t offset, uint32_t value) {
+    Bytes bytes = ReadWholeFile(path);
+    SetU32(bytes, offset, value);
+    WriteFileSafely(path, bytes);
+}
+
+uint32_t BlockIndexOf(const std::string& path, const std::string& name) {
+    HANDLE archive = nullptr;
+    HANDLE file = nullptr;
+    DWORD index = 0xFFFFFFFF;
+    if (SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive)) {
+        if (SFileOpenFileEx(archive, name.c_str(), 0, &file)) {
+            SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr);
+            SFileCloseFile(file);
+        }
+        SFileCloseArchive(archive);
+    }
+    return index;
+}
+
+void EditBlockEntry(const std::string& path, uint32_t index, const std::function<void(std::array<uint32_t, 4>&)>& edit) {
+    Bytes bytes = ReadWholeFile(path);
+    const uint32_t tableAt = GetU32(bytes, 20);
+    const uint32_t count = GetU32(bytes, 28);
+    std::vector<uint32_t> table(count * 4);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = GetU32(bytes, tableAt + 4 * i);
+    DecryptMpqWords(table, MpqBlockTableKey);
+    std::array<uint32_t, 4> entry{};
+    for (size_t i = 0; i < 4; ++i) entry[i] = table.at(index * 4 + i);
+    edit(entry);
+    for (size_t i = 0; i < 4; ++i) table[index * 4 + i] = entry[i];
+    EncryptMpqWords(table, MpqBlockTableKey);
+    for (size_t i = 0; i < table.size(); ++i) SetU32(bytes, tableAt + 4 * i, table[i]);
+    WriteFileSafely(path, bytes);
+}
+
+void EditSectorTable(const std::string& path, uint32_t index, uint32_t word, uint32_t value) {
+    uint32_t position = 0;
+    EditBlockEntry(path, index, [&position](std::array<uint32_t, 4>& entry) { position = entry[0]; });
+    PutU32(path, position + 4ull * word, value);
+}
+
+}  // namespace ostrel::test

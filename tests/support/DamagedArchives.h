@@ -1,0 +1,26 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace ostrel::test {
+
+// Damage done to an archive written by WriteArchive (header at offset 0), one structure at a time,
+// as it is found in archives passed around between modders.
+
+// Little-endian numbers at a byte offset of the file.
+void PutU16(const std::string& path, uint64_t offset, uint16_t value);
+void PutU32(const std::string& path, uint64_t offset, uint32_t value);
+
+// The position of `name` in the archive's block table.
+uint32_t BlockIndexOf(const std::string& path, const std::string& name);
+
+// Changes block table entry `index` (file position, stored size, file size, flags), decrypted for
+// the change and encrypted again.
+void EditBlockEntry(const std::string& path, uint32_t index, const std::function<void(std::array<uint32_t, 4>&)>& edit);
+
+// Sets word `word` of the sector table of the (unencrypted) file at block `index`.
+void EditSectorTable(const std::string& path, uint32_t index, uint32_t word, uint32_t value);
+
+}  // namespace ostrel::test
