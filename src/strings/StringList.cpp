@@ -1,5 +1,7 @@
 #include "strings/StringList.h"
 
+#include <algorithm>
+
 #include "util/FileIo.h"
 #include "util/Text.h"
 
@@ -102,7 +104,10 @@ std::string JoinCommaText(const Lines& items) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (i) out += ',';
         const std::string& item = items[i];
-        bool quote = item.empty() || item.find_first_of(" ,\"\t") != std::string::npos;
+        // Whatever reading takes for a separator is quoted: commas, quotes and every control character.
+        bool quote = item.empty() || std::any_of(item.begin(), item.end(), [](char c) {
+                         return c == ',' || c == '"' || (c > 0 && c <= ' ');
+                     });
         if (!quote) {
             out += item;
             continue;

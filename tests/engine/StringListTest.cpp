@@ -40,7 +40,7 @@ TEST(CommaText, QuotedItemsKeepBlanksAndCommas) {
 }
 
 TEST(CommaText, JoinAndSplitRoundTrip) {
-    Lines items = {"Building", "2 Units in 1 Egg", "", "a,b", "q\"uote"};
+    Lines items = {"Building", "2 Units in 1 Egg", "", "a,b", "q\"uote", "tab\tand\x01" "control"};
     EXPECT_EQ(SplitCommaText(JoinCommaText(items)), items);
 }
 

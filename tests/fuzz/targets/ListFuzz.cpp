@@ -1,0 +1,16 @@
+// Entry lists and the other text lists: lines, name=value lookup and comma text.
+#include "FuzzTarget.h"
+#include "strings/StringList.h"
+
+OSTREL_FUZZ_TARGET(lists) {
+    using namespace ostrel;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    Lines lines = SplitLines(text);
+    for (const std::string& line : lines) {
+        ValueOf(lines, NameOf(line));
+        Lines items = SplitCommaText(line);
+        // Comma text written and read again gives the same items.
+        if (SplitCommaText(JoinCommaText(items)) != items) __builtin_trap();
+    }
+    return 0;
+}
