@@ -1,6 +1,7 @@
 // Writing tables, string tables and icons into an archive.
 #include "archives/Export.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "archives/ArchiveNames.h"
@@ -8,6 +9,7 @@
 #include "dat/Kinds.h"
 #include "util/Error.h"
 #include "util/Paths.h"
+#include "util/TempFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +37,9 @@ bool IsEmptyFile(const std::string& path) {
 
 ExportTarget ClassifyExportTarget(const std::string& path) {
     if (!FileExists(path)) return ExportTarget::Missing;
-    if (IsMpqArchive(path)) return ExportTarget::Archive;
+    // A damaged archive is an archive too: the export then says what is wrong with it.
+    std::string damaged;
+    if (IsMpqArchive(path, &damaged) || !damaged.empty()) return ExportTarget::Archive;
     return IsEmptyFile(path) ? ExportTarget::Empty : ExportTarget::Unsupported;
 }
 
@@ -53,8 +57,10 @@ std::string ExportFailedMessage(const std::string& name, const std::string& arch
 
 // ---- ArchiveExport ----
 
-ArchiveExport::ArchiveExport(std::string archivePath)
-    : archivePath_(std::move(archivePath)), workPath_(TemporaryPathBeside(archivePath_)) {
+ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(archivePath)) {
+    // Working copies left by an export that was killed go first.
+    RemoveStaleTemporaries(NativePath(archivePath_).string());
+    workPath_ = TemporaryPathBeside(archivePath_);
     // An empty file is taken for a new archive.
     existing_ = FileExists(archivePath_) && !IsEmptyFile(archivePath_);
 }
@@ -69,6 +75,18 @@ ArchiveExport::~ArchiveExport() {
 MpqWriter& ArchiveExport::OpenWorkingCopy() {
     if (writer_) return *writer_;
     if (existing_) {
+        // Everything the archive holds must survive the export: an archive with a file that cannot
+        // be read is not written into, since that file could not be carried over or checked.
+        std::string damaged;
+        MpqArchivePtr archive = MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged);
+        if (!archive)
+            throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
+        before_ = archive->ReadEveryFile();
+        for (const MpqArchive::Entry& entry : before_)
+            if (!entry.Data)
+                throw Error("The archive is damaged: " + (entry.Name.empty() ? "a file its file list does not name" : entry.Name) +
+                            " cannot be read (" + entry.WhyNot.substr(0, entry.WhyNot.size() - 1) +
+                            ") and would be lost.");
         if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
             throw Error("The archive cannot be copied. " + ec.message() + ".");
     }
@@ -95,15 +113,55 @@ bool ArchiveExport::AddTo(const std::string& name,
 }
 
 bool ArchiveExport::Add(const std::string& name, const Bytes& data) {
-    return AddTo(name, [&data](MpqWriter& writer, const std::string& internal, unsigned flags) {
+    return AddTo(name, [this, &data](MpqWriter& writer, const std::string& internal, unsigned flags) {
         writer.AddFromMemory(internal, data, flags);
+        added_[internal] = data;
     });
 }
 
 bool ArchiveExport::AddDiskFile(const std::string& name, const std::string& sourcePath) {
-    return AddTo(name, [&sourcePath](MpqWriter& writer, const std::string& internal, unsigned flags) {
-        writer.AddFromDisk(sourcePath, internal, flags);
+    return AddTo(name, [this, &sourcePath](MpqWriter& writer, const std::string& internal, unsigned flags) {
+        Bytes data = ReadWholeFile(sourcePath);
+        writer.AddFromMemory(internal, data, flags);
+        added_[internal] = std::move(data);
     });
+}
+
+namespace {
+
+bool SameEntry(const MpqArchive::Entry& a, const MpqArchive::Entry& b) {
+    return a.NameA == b.NameA && a.NameB == b.NameB && a.Language == b.Language;
+}
+
+}  // namespace
+
+void ArchiveExport::CheckWorkingCopy() const {
+    std::string damaged;
+    MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen, &damaged);
+    if (!written) throw Error("The archive written cannot be read back" + (damaged.empty() ? "." : ": " + damaged));
+    for (const auto& [internal, data] : added_) {
+        std::string why;
+        if (written->ReadFile(internal, MpqFile::DefaultMaxFileSize, &why) != data)
+            throw Error(internal + " does not read back as it was written" + (why.empty() ? "." : ": " + why));
+    }
+    if (before_.empty()) return;
+
+    // What was there before is what the export did not replace, less the archive's own lists.
+    std::vector<MpqArchive::Entry> changed;
+    if (MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen)) {
+        for (const auto& [internal, data] : added_)
+            if (auto entry = original->EntryOf(internal)) changed.push_back(*entry);
+        for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
+            if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
+    }
+    std::vector<MpqArchive::Entry> after = written->ReadEveryFile();
+    for (const MpqArchive::Entry& old : before_) {
+        if (std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return SameEntry(c, old); })) continue;
+        auto now = std::find_if(after.begin(), after.end(), [&](const auto& a) { return SameEntry(a, old); });
+        if (now == after.end() || now->Data != old.Data)
+            throw Error((old.Name.empty() ? std::string("A file its file list does not name") : old.Name) +
+                        (now == after.end() ? " would be lost." : " would not read back as it was."));
+    }
 }
 
 void ArchiveExport::Commit() {
@@ -116,11 +174,13 @@ void ArchiveExport::Commit() {
     };
     try {
         writer_->Close();
+        writer_.reset();
+        // The working copy takes the archive's place only when everything reads back.
+        CheckWorkingCopy();
     } catch (const Error& e) {
         writer_.reset();
         throw failed(e.what());
     }
-    writer_.reset();
     if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");
     committed_ = true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archives/Mpq.h"
 #include "strings/StringList.h"
@@ -30,7 +32,12 @@ bool AddFileToArchive(const std::string& archivePath, const std::string& name, c
 // Writing several files into one archive in one pass: a working copy beside the archive is opened
 // once at the first file, takes every file, is compacted at most once (only when a file was
 // replaced and the library can), closed once, and then takes the archive's place. A failure thus
-// leaves the archive (or the absence of one) byte for byte as it was.
+// leaves the archive (or the absence of one) byte for byte as it was, and the working copy is
+// removed (one left by an export that was killed goes at the next export to that archive).
+//
+// Nothing is lost on the way: an existing archive holding a file that cannot be read is refused
+// before anything is written, and the working copy replaces it only when every file it held
+// (other than those replaced) and every file added read back as they were.
 class ArchiveExport {
 public:
     explicit ArchiveExport(std::string archivePath);
@@ -49,6 +56,8 @@ public:
 private:
     bool AddTo(const std::string& name, const std::function<void(MpqWriter&, const std::string&, unsigned)>& add);
     MpqWriter& OpenWorkingCopy();
+    // Throws Error saying what would be lost or changed.
+    void CheckWorkingCopy() const;
 
     std::string archivePath_;
     std::string workPath_;
@@ -56,6 +65,8 @@ private:
     bool replaced_ = false;
     std::unique_ptr<MpqWriter> writer_;
     bool committed_ = false;
+    std::vector<MpqArchive::Entry> before_;   // every file of the existing archive
+    std::map<std::string, Bytes> added_;      // by internal name
 };
 
 // The message shown when a file could not be exported; it names the file and the archive.

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -210,6 +211,59 @@ std::vector<std::string> MpqArchive::ListedNames() const {
         if (name != LISTFILE_NAME && name != ATTRIBUTES_NAME && name != SIGNATURE_NAME && HasFile(name))
             names.push_back(name);
     return names;
+}
+
+std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
+    const auto* archive = static_cast<const TMPQArchive*>(handle_);
+    // Named files are opened by their names (an encrypted file's key comes from its name), the
+    // others by their position in the block table.
+    std::vector<std::string> names(archive->dwFileTableSize);
+    for (const std::string& name : FileListNames()) {
+        HANDLE file = nullptr;
+        if (!OpenArchivedFile(handle_, name, &file)) continue;
+        DWORD index = 0;
+        if (SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr) && index < names.size())
+            names[index] = name;
+        SFileCloseFile(file);
+    }
+    std::vector<Entry> entries;
+    const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
+    for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
+        const TMPQHash& hash = archive->pHashTable[i];
+        if (hash.dwBlockIndex >= archive->dwFileTableSize) continue;
+        const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
+        if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+        Entry entry;
+        entry.NameA = hash.dwName1;
+        entry.NameB = hash.dwName2;
+        entry.Language = hash.lcLocale;
+        entry.Name = names[hash.dwBlockIndex];
+        char pseudo[32];
+        std::snprintf(pseudo, sizeof(pseudo), "File%08u.xxx", static_cast<unsigned>(hash.dwBlockIndex));
+        std::optional<MpqFile> opened = OpenFile(entry.Name.empty() ? std::string(pseudo) : entry.Name);
+        if (opened)
+            entry.Data = opened->ReadAll(MpqFile::DefaultMaxFileSize, &entry.WhyNot);
+        else
+            entry.WhyNot = "it cannot be opened.";
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) const {
+    HANDLE file = nullptr;
+    if (!OpenArchivedFile(handle_, name, &file)) return std::nullopt;
+    const auto* opened = static_cast<const TMPQFile*>(file);
+    std::optional<Entry> entry;
+    if (opened->pHashEntry) {
+        entry = Entry{};
+        entry->NameA = opened->pHashEntry->dwName1;
+        entry->NameB = opened->pHashEntry->dwName2;
+        entry->Language = opened->pHashEntry->lcLocale;
+        entry->Name = name;
+    }
+    SFileCloseFile(file);
+    return entry;
 }
 
 bool IsMpqArchive(const std::string& path, std::string* damaged) {

@@ -85,6 +85,19 @@ public:
 
     const MpqHeaderFacts& Facts() const { return facts_; }
 
+    // One file of the archive as its hash table lists it, named by the file list or not.
+    struct Entry {
+        uint32_t NameA = 0, NameB = 0;  // the name's two hashes, which identify the file
+        uint16_t Language = 0;
+        std::string Name;                // from the file list; "" when the list does not name it
+        std::optional<Bytes> Data;       // nullopt when it cannot be read
+        std::string WhyNot;              // then why
+    };
+    // Every file of the archive, each read through the same checks as ReadFile.
+    std::vector<Entry> ReadEveryFile() const;
+    // The identity (NameA, NameB, Language; Data stays empty) of the file the name leads to.
+    std::optional<Entry> EntryOf(const std::string& name) const;
+
 private:
     MpqArchive(void* handle, std::string path, int priority, MpqHeaderFacts facts)
         : handle_(handle), path_(std::move(path)), priority_(priority), facts_(facts) {}

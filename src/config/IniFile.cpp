@@ -114,6 +114,10 @@ std::string IniFile::Text() const {
         out += "[" + section.name + "]\r\n";
         writeLines(section.lines);
     }
+    // A text that begins like a byte-order mark would be read back in another encoding: a UTF-8
+    // mark in front keeps it as it is.
+    auto startsWith = [&out](std::string_view mark) { return std::string_view(out).substr(0, mark.size()) == mark; };
+    if (startsWith("\xEF\xBB\xBF") || startsWith("\xFF\xFE") || startsWith("\xFE\xFF")) out.insert(0, "\xEF\xBB\xBF");
     return out;
 }
 

@@ -118,6 +118,8 @@ public:
     // lists, each kind's entry list, format and default table. Messages go through the Ui; a start
     // that cannot go on requests the end. Returns false when the end was requested.
     bool FormCreate(StartupActions& actions);
+    // Removes what saves and exports that were killed left behind in the folders of the history.
+    void RemoveStaleTemporaryFiles() const;
     // The page shown at start: Options.StartEditor, or units when it names no page.
     int StartPage() const;
     // The closing question when ConfirmOnExit is on; true when the window may close.

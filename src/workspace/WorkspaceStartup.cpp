@@ -1,6 +1,8 @@
 // Start-up and shut-down of the main window, as far as the engine decides them.
 #include "util/Error.h"
 #include "util/FileIo.h"
+#include "util/Paths.h"
+#include "util/TempFiles.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -31,6 +33,7 @@ bool Workspace::FormCreate(StartupActions& actions) {
 
     ReadConfig();
     ReadConfigOptions();
+    RemoveStaleTemporaryFiles();
 
     try {
         // These three may be missing: the program then goes on without hints, origins or FAQ.
@@ -73,6 +76,16 @@ bool Workspace::FormCreate(StartupActions& actions) {
     actions.ReadBookmarks();
     if (!endRequested) OfferExtractDefaults();
     return !endRequested;
+}
+
+void Workspace::RemoveStaleTemporaryFiles() const {
+    // Saves and exports killed half-way leave their temporary files beside what they wrote: in the
+    // folders the person works in, which the history names.
+    std::vector<std::string> folders = {LastFolder};
+    for (const std::string& item : FileHistory.Items())
+        folders.push_back(DirectoryExists(item) ? item : FolderOf(item));
+    for (const std::string& folder : folders)
+        if (!folder.empty() && DirectoryExists(folder)) RemoveStaleTemporariesIn(NativePath(folder).string());
 }
 
 int Workspace::StartPage() const {

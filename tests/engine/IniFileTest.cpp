@@ -158,5 +158,15 @@ TEST(IniFile, AnyBytesParseWithoutHarm) {
     }
 }
 
+TEST(IniFile, ATextBeginningLikeAByteOrderMarkReadsBackTheSame) {
+    for (std::string mark : {"\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF"}) {
+        // The reader takes the first mark away; what is left begins like one again.
+        IniFile ini = IniFile::Parse("\xEF\xBB\xBF" + mark + "junk\r\n[Options]\r\nStartEditor=3\r\n");
+        IniFile again = IniFile::Parse(ini.Text());
+        EXPECT_EQ(again.Value("Options", "StartEditor"), "3");
+        EXPECT_EQ(again.Text(), ini.Text());
+    }
+}
+
 }  // namespace
 }  // namespace ostrel
