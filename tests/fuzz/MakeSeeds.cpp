@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     }
     Bytes archive = ReadWholeFile(corpus + "seed.mpq");
     fs::remove(corpus + "seed.mpq");
-    Put("archive", "mod.mpq", archive);
+    for (const char* target : {"archive", "import", "export"}) Put(target, "mod.mpq", archive);
     PluginRecord plugin;
     plugin.PluginId = 7;
     plugin.Contents = Pattern(40, 3);
@@ -116,12 +116,13 @@ int main(int argc, char** argv) {
     Put("patch", "patch.exe", MakePatchImage(stub, {plugin}, archive));
     Put("archive", "patch.exe", MakePatchImage(stub, {}, archive));
     // The archives that once crashed, hung or exhausted the program, kept beside the cases fuzzing finds.
-    const std::string regressions = corpus + "../regressions/archive/";
-    fs::create_directories(regressions);
     auto damaged = [&](const std::string& name, const std::function<void(const std::string&)>& damage) {
-        std::string path = regressions + name;
-        WriteFileSafely(path, archive);
-        damage(path);
+        for (const char* target : {"archive", "import", "export"}) {
+            const std::string regressions = corpus + "../regressions/" + target + "/";
+            fs::create_directories(regressions);
+            WriteFileSafely(regressions + name, archive);
+            damage(regressions + name);
+        }
     };
     const std::string tbl = "rez\\stat_txt.tbl";
     damaged("sector-shift-23.mpq", [](const std::string& p) { test::PutU16(p, 14, 23); });
