@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using test::ArchivedFile;
 using test::PatternBytes;
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class ExportSafety : public testing::Test {
 protected:
     std::string Mod() {
@@ -58,7 +51,7 @@ TEST_F(ExportSafety, AnArchiveWithAFileThatCannotBeReadIsNotWrittenInto) {
                             "\". The archive is damaged: arr\\weapons.dat cannot be read (its sector table is "
                             "damaged) and would be lost.\nNothing was written.");
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
 TEST_F(ExportSafety, ADamagedArchiveIsNamedSo) {
@@ -70,7 +63,7 @@ TEST_F(ExportSafety, ADamagedArchiveIsNamedSo) {
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->find("The archive is damaged: its sector size"), std::string::npos) << *refused;
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
 TEST_F(ExportSafety, EveryOtherFileAndTheNewOneReadBackAfterTheExport) {
@@ -81,7 +74,7 @@ TEST_F(ExportSafety, EveryOtherFileAndTheNewOneReadBackAfterTheExport) {
     EXPECT_EQ(archive->ReadFile("arr\\units.dat"), PatternBytes(9000, 9));
     EXPECT_EQ(archive->ReadFile("rez\\stat_txt.tbl"), PatternBytes(700, 2));
     EXPECT_EQ(archive->ReadFile("arr\\weapons.dat"), PatternBytes(5460, 3));
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
 TEST_F(ExportSafety, WorkingCopiesOfAKilledExportGoAtTheNextExport) {
@@ -91,7 +84,7 @@ TEST_F(ExportSafety, WorkingCopiesOfAKilledExportGoAtTheNextExport) {
     waitpid(dead, nullptr, 0);
     dir.Write("mod.mpq.~ostrel-" + std::to_string(dead) + "-5.tmp", PatternBytes(3000, 4));
     ASSERT_FALSE(ExportUnits(path));
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
 }  // namespace

@@ -22,13 +22,6 @@ std::string Text(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(WriteFileSafely, ASymlinkIsWrittenThroughAndStaysALink) {
     test::TempDir dir;
     std::string target = dir.Write("mod/units.dat", "old");
@@ -36,7 +29,7 @@ TEST(WriteFileSafely, ASymlinkIsWrittenThroughAndStaysALink) {
     WriteFileSafely(dir.File("units.dat"), std::string("new"));
     EXPECT_TRUE(fs::is_symlink(dir.File("units.dat")));
     EXPECT_EQ(Text(target), "new");
-    EXPECT_EQ(Names(dir.File("mod")), std::vector<std::string>{"units.dat"});
+    EXPECT_EQ(dir.Names("mod"), std::vector<std::string>{"units.dat"});
 }
 
 TEST(WriteFileSafely, AChainOfLinksAndADanglingLinkReachTheirFinalTarget) {
@@ -60,7 +53,7 @@ TEST(WriteFileSafely, AReadOnlyFileIsRefusedWithTheSystemsReasonAndStaysAsItWas)
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + path + "\". Permission denied");
     }
     EXPECT_EQ(Text(path), "old");
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"units.dat"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"units.dat"});
 }
 
 TEST(WriteFileSafely, AReadOnlyFileIsRefusedForAnOrdinaryUserToo) {

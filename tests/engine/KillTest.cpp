@@ -20,13 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::PatternBytes;
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs `write` over and over in a child process and kills it after `delayMicroseconds`.
 void KillWhileWriting(const std::function<void(int round)>& write, unsigned delayMicroseconds) {
     pid_t child = fork();
@@ -58,7 +51,7 @@ TEST(Kill, ASaveKilledAnywhereLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(now == even || now == odd || now == PatternBytes(19876, 0)) << "run " << run;
     }
     WriteFileSafely(path, even);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"units.dat"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"units.dat"});
 }
 
 TEST(Kill, AnExportKilledAnywhereLeavesAnArchiveThatReadsWhole) {
@@ -84,7 +77,7 @@ TEST(Kill, AnExportKilledAnywhereLeavesAnArchiveThatReadsWhole) {
     ArchiveExport last(path);
     last.Add("units.dat", versions[0]);
     last.Commit();
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
 }  // namespace

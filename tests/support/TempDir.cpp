@@ -1,5 +1,6 @@
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -14,6 +15,13 @@ TempDir::TempDir() {
         path_ = fs::temp_directory_path() / ("ostrel-test-" + std::to_string(random() % 100000000000ULL));
         if (fs::create_directory(path_)) break;
     }
+}
+
+std::vector<std::string> TempDir::Names(const std::string& relative) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path_ / relative)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TempDir::~TempDir() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "util/FileIo.h"
 
@@ -21,6 +22,9 @@ public:
     std::string Write(const std::string& relative, const std::string& text) const;
     std::string Write(const std::string& relative, const Bytes& bytes) const;
     std::string MakeDir(const std::string& relative) const;
+    // The names of the entries of a folder (the whole folder by default), sorted: what a save or an
+    // export left behind.
+    std::vector<std::string> Names(const std::string& relative = "") const;
 
 private:
     std::filesystem::path path_;
