@@ -237,7 +237,8 @@ TEST_F(Archives, ADamagedArchiveIsNamedSoWhereverItIsOpened) {
     fs::copy_file(path, dat);
     ui.messages.clear();
     ws.OpenDialogCanClose(dat);
-    EXPECT_EQ(ui.Texts(), Texts{InvalidDatMessage(dat)});
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_EQ(ui.Texts()[0].rfind(InvalidDatMessage(dat), 0), 0u) << ui.Texts()[0];
 }
 
 // ---- saving ----

@@ -226,7 +226,8 @@ TEST_F(Import, ADatFileClaimingAnotherSizeIsRefusedBeforeItIsRead) {
                          [](std::array<uint32_t, 4>& entry) { entry[2] = 1900000000; });
     EXPECT_TRUE(ws.ImportFromArchive(path));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{
-                              "Tried to import orders.dat from " + path + ",but the size of the file was incorrect.",
+                              "Tried to import orders.dat from " + path + ",but the size of the file was incorrect.\n"
+                              "orders.dat is 1900000000 bytes; an orders table is 4158 bytes.",
                               "Imported the following files from " + path + ":\nunits.dat"}));
 }
 
