@@ -273,7 +273,9 @@ void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index, const Fil
         FillGroup(box, group, index);
         content->AddGroup(box, group.Column);
     }
-    FitEditBoxes(map, index, table);
+    // At start the pages are built before the format files are read; the window fits them once
+    // the formats are there, so fitting against an empty format here would be thrown away.
+    if (table.Varcount() > 0) FitEditBoxes(map, index, table);
     content->Arrange();
     scroll->setWidget(content);
 }
