@@ -1,5 +1,6 @@
 #include "archives/Grp.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -58,6 +59,79 @@ void DecodeLine(const Bytes& grp, size_t at, int index, int y, GrpFrame& frame) 
         }
         at += code;
     }
+}
+
+size_t Area(const GrpFrameInfo& info) { return static_cast<size_t>(info.Width) * static_cast<size_t>(info.Height); }
+
+GrpFrame EmptyFrame(const GrpFrameInfo& info) {
+    GrpFrame frame;
+    frame.Left = info.Left;
+    frame.Top = info.Top;
+    frame.Width = info.Width;
+    frame.Height = info.Height;
+    frame.Pixels.assign(Area(info), 0);
+    frame.Opaque.assign(Area(info), 0);
+    return frame;
+}
+
+// The run-length lines of a frame whose line table starts at `table`.
+void DecodeRunLengthFrame(const Bytes& grp, size_t table, int index, GrpFrame& frame) {
+    if (table + 2 * static_cast<size_t>(frame.Height) > grp.size())
+        throw Error(FrameText(index) + ": its line table lies outside the data.");
+    for (int y = 0; y < frame.Height; ++y)
+        DecodeLine(grp, table + Read16(grp, table + 2 * static_cast<size_t>(y)), index, y, frame);
+}
+
+// The bytes from each frame's data to the next frame's data (or to the end of the bytes); 0 for
+// data that starts beyond the end. Frames without pixels have no data, whatever their position says.
+std::vector<size_t> FrameSpans(const Bytes& grp, const GrpHeader& header) {
+    std::vector<size_t> starts;
+    for (const GrpFrameInfo& info : header.Frames)
+        if (Area(info) != 0) starts.push_back(info.Offset);
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    std::vector<size_t> spans;
+    for (const GrpFrameInfo& info : header.Frames) {
+        auto next = std::upper_bound(starts.begin(), starts.end(), static_cast<size_t>(info.Offset));
+        size_t end = next == starts.end() ? grp.size() : *next;
+        spans.push_back(info.Offset <= end ? end - info.Offset : 0);
+    }
+    return spans;
+}
+
+// Whether a frame's data begins like a line table: its first line right after the table, every
+// line inside the frame's data. Uncompressed pixels rarely do (their first pixels are mostly empty).
+bool LooksLikeRunLength(const Bytes& grp, const GrpFrameInfo& info, size_t span) {
+    const size_t table = info.Offset;
+    const size_t lines = 2 * static_cast<size_t>(info.Height);
+    if (span < lines || table + span > grp.size() || Read16(grp, table) != lines) return false;
+    for (int y = 0; y < info.Height; ++y) {
+        const size_t line = Read16(grp, table + 2 * static_cast<size_t>(y));
+        if (line < lines || line >= span) return false;
+    }
+    return true;
+}
+
+GrpEncoding FindEncoding(const Bytes& grp, const GrpHeader& header) {
+    std::vector<size_t> spans = FrameSpans(grp, header);
+    uint32_t lastStart = 0;
+    for (const GrpFrameInfo& info : header.Frames)
+        if (Area(info) != 0) lastStart = std::max(lastStart, info.Offset);
+    bool anyPixels = false;
+    for (size_t i = 0; i < header.Frames.size(); ++i) {
+        const GrpFrameInfo& info = header.Frames[i];
+        if (Area(info) == 0) continue;
+        anyPixels = true;
+        bool fits = info.Offset == lastStart ? spans[i] >= Area(info) : spans[i] == Area(info);
+        if (!fits) return GrpEncoding::RunLength;
+    }
+    if (!anyPixels) return GrpEncoding::RunLength;
+    // Run-length data can take exactly that room too (also a damaged or cut one); only data that
+    // does not begin like line tables is taken for pixels.
+    for (size_t i = 0; i < header.Frames.size(); ++i)
+        if (Area(header.Frames[i]) != 0 && !LooksLikeRunLength(grp, header.Frames[i], spans[i]))
+            return GrpEncoding::Uncompressed;
+    return GrpEncoding::RunLength;
 }
 
 void AppendRuns(const GrpFrame& frame, int y, Bytes& out) {
@@ -122,6 +196,7 @@ GrpHeader ReadGrpHeader(const Bytes& grp) {
         info.Offset = Read32(grp, at + 4);
         header.Frames.push_back(info);
     }
+    header.Encoding = FindEncoding(grp, header);
     return header;
 }
 
@@ -132,21 +207,17 @@ GrpFrame DecodeGrpFrame(const Bytes& grp, const GrpHeader& header, int index) {
         throw Error("The GRP has no frame " + std::to_string(index) + " (it has " + std::to_string(header.FrameCount) +
                     ").");
     const GrpFrameInfo& info = header.Frames[static_cast<size_t>(index)];
-    GrpFrame frame;
-    frame.Left = info.Left;
-    frame.Top = info.Top;
-    frame.Width = info.Width;
-    frame.Height = info.Height;
-    size_t area = static_cast<size_t>(info.Width) * static_cast<size_t>(info.Height);
-    frame.Pixels.assign(area, 0);
-    frame.Opaque.assign(area, 0);
-    if (area == 0) return frame;
-
-    size_t table = info.Offset;
-    if (table + 2 * static_cast<size_t>(info.Height) > grp.size())
-        throw Error(FrameText(index) + ": its line table lies outside the data.");
-    for (int y = 0; y < info.Height; ++y)
-        DecodeLine(grp, table + Read16(grp, table + 2 * static_cast<size_t>(y)), index, y, frame);
+    GrpFrame frame = EmptyFrame(info);
+    if (frame.Pixels.empty()) return frame;
+    if (header.Encoding == GrpEncoding::RunLength) {
+        DecodeRunLengthFrame(grp, info.Offset, index, frame);
+        return frame;
+    }
+    if (static_cast<size_t>(info.Offset) + frame.Pixels.size() > grp.size())
+        throw Error(FrameText(index) + ": its pixels lie outside the data.");
+    auto pixels = grp.begin() + static_cast<std::ptrdiff_t>(info.Offset);
+    std::copy(pixels, pixels + static_cast<std::ptrdiff_t>(frame.Pixels.size()), frame.Pixels.begin());
+    for (size_t i = 0; i < frame.Pixels.size(); ++i) frame.Opaque[i] = frame.Pixels[i] != 0;
     return frame;
 }
 

@@ -14,16 +14,30 @@ namespace ostrel {
 //   0x40 | n, colour  n pixels of one colour
 //   n (below 0x40)    n pixels copied from the next n bytes
 // Several frames may share one line table.
+//
+// Some of the game's graphics keep their frames uncompressed instead: at a frame's position lie
+// its Width x Height palette indices, row by row, with index 0 for an empty pixel. The header does
+// not say which form a file uses; ReadGrpHeader tells them apart by the room each frame's data
+// takes (see GrpEncoding).
 
 struct GrpFrameInfo {
     int Left = 0;
     int Top = 0;
     int Width = 0;
     int Height = 0;
-    uint32_t Offset = 0;  // of the line table
+    uint32_t Offset = 0;  // of the line table, or of the pixels of an uncompressed frame
+};
+
+enum class GrpEncoding {
+    RunLength,
+    // Chosen when every frame's data takes exactly Width x Height bytes (up to the next frame's data;
+    // the last one at least that many up to the end) and at least one frame's data does not begin
+    // like a line table (its first line right after the table, every line inside its data).
+    Uncompressed,
 };
 
 struct GrpHeader {
+    GrpEncoding Encoding = GrpEncoding::RunLength;
     int FrameCount = 0;
     int BoxWidth = 0;
     int BoxHeight = 0;
@@ -43,7 +57,8 @@ struct GrpFrame {
     bool operator==(const GrpFrame&) const = default;
 };
 
-// Reads the header and the frame table. Throws Error when they do not lie inside the bytes.
+// Reads the header and the frame table and finds the encoding. Throws Error when they do not lie
+// inside the bytes.
 GrpHeader ReadGrpHeader(const Bytes& grp);
 
 // Decodes frame `index`. Throws Error when the index names no frame or its data leaves the bytes.

@@ -9,6 +9,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -169,6 +170,11 @@ std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priori
 }
 
 MpqArchive::~MpqArchive() { SFileCloseArchive(handle_); }
+
+uint64_t MpqArchive::NextSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 bool MpqArchive::HasFile(const std::string& name) const { return SFileHasFile(handle_, InternalName(name).c_str()); }
 

@@ -71,6 +71,9 @@ public:
     // The path the archive was opened from, as given.
     const std::string& Path() const { return path_; }
     int Priority() const { return priority_; }
+    // Different for every archive opened in a run, also for one opened again from the same path,
+    // so that what was read from an archive is never taken for what another one holds.
+    uint64_t Serial() const { return serial_; }
 
     bool HasFile(const std::string& name) const;
     std::optional<MpqFile> OpenFile(const std::string& name) const;
@@ -105,6 +108,8 @@ private:
     std::string path_;
     int priority_;
     MpqHeaderFacts facts_;
+    uint64_t serial_ = NextSerial();
+    static uint64_t NextSerial();
 };
 using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 

@@ -42,6 +42,7 @@ void PageBinding::ShowPage(int kind, int unitPage, bool byPageSwitch) {
     if (kind == KindSprites) {
         controls_.SetVisible("CirclePrev", ws_.Options.CirclePreview);
         controls_.SetVisible("CircleUnitPrev", ws_.Options.CirclePreview);
+        controls_.SetVisible("HPBarPrevPanel", ws_.Options.CirclePreview);
     }
 }
 

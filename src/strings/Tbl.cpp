@@ -22,6 +22,18 @@ size_t EndAtZero(const Bytes& image, size_t start) {
     return zero == image.end() ? image.size() : static_cast<size_t>(zero - image.begin()) + 1;
 }
 
+// String i of an image whose count is `count`.
+std::string StringAt(const Bytes& image, size_t count, size_t i) {
+    std::optional<size_t> start = ReadU16(image, 2 + 2 * i);
+    if (!start || *start >= image.size()) return {};
+    size_t end = image.size();
+    if (i + 1 < count) {
+        std::optional<size_t> next = ReadU16(image, 2 + 2 * (i + 1));
+        end = next && *next > *start && *next <= image.size() ? *next : EndAtZero(image, *start);
+    }
+    return std::string(reinterpret_cast<const char*>(image.data()) + *start, end - *start);
+}
+
 }  // namespace
 
 Lines TblStrings(const Bytes& image) {
@@ -29,20 +41,14 @@ Lines TblStrings(const Bytes& image) {
     std::optional<size_t> count = ReadU16(image, 0);
     if (!count) return strings;
     strings.reserve(*count);
-    for (size_t i = 0; i < *count; ++i) {
-        std::optional<size_t> start = ReadU16(image, 2 + 2 * i);
-        if (!start || *start >= image.size()) {
-            strings.emplace_back();
-            continue;
-        }
-        size_t end = image.size();
-        if (i + 1 < *count) {
-            std::optional<size_t> next = ReadU16(image, 2 + 2 * (i + 1));
-            end = next && *next > *start && *next <= image.size() ? *next : EndAtZero(image, *start);
-        }
-        strings.emplace_back(reinterpret_cast<const char*>(image.data()) + *start, end - *start);
-    }
+    for (size_t i = 0; i < *count; ++i) strings.push_back(StringAt(image, *count, i));
     return strings;
+}
+
+std::optional<std::string> TblString(const Bytes& image, size_t index) {
+    std::optional<size_t> count = ReadU16(image, 0);
+    if (!count || index >= *count) return std::nullopt;
+    return StringAt(image, *count, index);
 }
 
 std::string TblDisplayForm(std::string_view bytes) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ inline constexpr size_t TblDisplayFormLimit = 255;
 
 // The raw bytes of every string of an image, in order (as many as the count says).
 Lines TblStrings(const Bytes& image);
+
+// The raw bytes of string `index` (counted from 0) as TblStrings gives them; nullopt when the
+// image has no such string.
+std::optional<std::string> TblString(const Bytes& image, size_t index);
 
 // Bytes 32..127 stand for themselves; every other byte, read as a signed 8-bit number, becomes
 // "<" + number + ">": 0 is "<0>", 10 is "<10>", 233 is "<-23>".

@@ -65,6 +65,65 @@ TEST(Grp, ALineTableOutsideTheDataIsAnError) {
     EXPECT_THROW(ReadGrpHeader(header), Error);
 }
 
+// Two uncompressed frames in a 4 x 3 box: 2 x 2 pixels at (0, 1) and 3 x 1 at (1, 0), each at
+// its position as Width x Height palette indices, 0 for an empty pixel.
+const Bytes Uncompressed = B({2, 0, 4, 0, 3, 0,          // header
+                              0, 1, 2, 2, 22, 0, 0, 0,   // frame 0
+                              1, 0, 3, 1, 26, 0, 0, 0,   // frame 1
+                              5, 0, 7, 8,                // frame 0's pixels
+                              0, 9, 3});                 // frame 1's pixels
+
+TEST(Grp, DecodesUncompressedFrames) {
+    GrpHeader header = ReadGrpHeader(Uncompressed);
+    EXPECT_EQ(header.Encoding, GrpEncoding::Uncompressed);
+    EXPECT_EQ(DecodeGrpFrame(Uncompressed, header, 0), Frame(0, 1, 2, 2, {5, 0, 7, 8}, {1, 0, 1, 1}));
+    EXPECT_EQ(DecodeGrpFrame(Uncompressed, header, 1), Frame(1, 0, 3, 1, {0, 9, 3}, {0, 1, 1}));
+}
+
+TEST(Grp, TellsTheEncodingByTheRoomOfEachFrame) {
+    struct Case {
+        const char* what;
+        Bytes grp;
+        GrpEncoding expected;
+    } cases[] = {
+        {"runs", Handmade, GrpEncoding::RunLength},
+        {"pixels", Uncompressed, GrpEncoding::Uncompressed},
+        // 3 x 2 pixels as two lines of 3 transparent: line table and runs take 6 bytes, as the
+        // pixels would; data that reads as runs stays runs.
+        {"runs of the pixels' size", B({1, 0, 3, 0, 2, 0, 0, 0, 3, 2, 14, 0, 0, 0, 4, 0, 5, 0, 0x83, 0x83}),
+         GrpEncoding::RunLength},
+        {"pixels with bytes after the last frame", [] { Bytes b = Uncompressed; b.push_back(0); return b; }(),
+         GrpEncoding::Uncompressed},
+        {"no frame with pixels", B({1, 0, 4, 0, 4, 0, 0, 0, 0, 0, 99, 0, 0, 0}), GrpEncoding::RunLength},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadGrpHeader(c.grp).Encoding, c.expected) << c.what;
+}
+
+TEST(Grp, UncompressedPixelsOutsideTheDataAreAnError) {
+    GrpHeader header = ReadGrpHeader(Uncompressed);
+    Bytes cut(Uncompressed.begin(), Uncompressed.end() - 1);
+    EXPECT_NO_THROW(DecodeGrpFrame(cut, header, 0));
+    try {
+        DecodeGrpFrame(cut, header, 1);
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Frame 1 of the GRP: its pixels lie outside the data.");
+    }
+}
+
+// The uncompressed form of frames whose empty pixels are index 0.
+Bytes UncompressedGrp(int boxWidth, int boxHeight, const std::vector<GrpFrame>& frames) {
+    Bytes grp = B({static_cast<int>(frames.size()), 0, boxWidth, 0, boxHeight, 0});
+    size_t at = 6 + 8 * frames.size();
+    for (const GrpFrame& f : frames) {
+        for (int v : {f.Left, f.Top, f.Width, f.Height}) grp.push_back(static_cast<uint8_t>(v));
+        for (int shift : {0, 8, 16, 24}) grp.push_back(static_cast<uint8_t>(at >> shift));
+        at += f.Pixels.size();
+    }
+    for (const GrpFrame& f : frames) grp.insert(grp.end(), f.Pixels.begin(), f.Pixels.end());
+    return grp;
+}
+
 GrpFrame RandomFrame(std::mt19937& random, int width, int height) {
     GrpFrame f{static_cast<int>(random() % 256), static_cast<int>(random() % 256), width, height, {}, {}};
     for (int i = 0; i < width * height; ++i) {
@@ -94,6 +153,20 @@ TEST(Grp, EncodeThenDecodeGivesTheFramesBack) {
     EXPECT_EQ(header.FrameCount, static_cast<int>(frames.size()));
     EXPECT_EQ(header.BoxWidth, 300);
     EXPECT_EQ(header.BoxHeight, 280);
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(DecodeGrpFrame(grp, header, static_cast<int>(i)), frames[i]) << i;
+}
+
+TEST(Grp, UncompressedFramesOfEverySizeDecodeAsWritten) {
+    std::mt19937 random(7);
+    std::vector<GrpFrame> frames;
+    for (auto [w, h] : {std::pair{40, 30}, {1, 1}, {0, 0}, {255, 2}, {3, 255}}) {
+        GrpFrame f = RandomFrame(random, w, h);
+        for (size_t i = 0; i < f.Pixels.size(); ++i) f.Opaque[i] = f.Pixels[i] != 0;
+        frames.push_back(f);
+    }
+    Bytes grp = UncompressedGrp(255, 255, frames);
+    GrpHeader header = ReadGrpHeader(grp);
+    ASSERT_EQ(header.Encoding, GrpEncoding::Uncompressed);
     for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(DecodeGrpFrame(grp, header, static_cast<int>(i)), frames[i]) << i;
 }
 

@@ -83,6 +83,9 @@ int main(int argc, char** argv) {
     GrpFrame runs{0, 0, 8, 2, Bytes{1, 1, 1, 1, 2, 3, 4, 5, 0, 0, 0, 0, 9, 9, 9, 9}, Bytes(16, 1)};
     for (int i = 8; i < 12; ++i) runs.Opaque[static_cast<size_t>(i)] = 0;
     Put("grp", "icons.grp", EncodeGrp(10, 8, {wide, runs, wide}));
+    // Two uncompressed frames: 2 x 2 and 3 x 1 palette indices, 0 for an empty pixel.
+    Put("grp", "uncompressed.grp", Bytes{2, 0, 4, 0, 3, 0, 0, 1, 2, 2, 22, 0, 0, 0, 1, 0, 3, 1, 26, 0, 0, 0,
+                                         5, 0, 7, 8, 0, 9, 3});
 
     Palette palette{};
     for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3)};

@@ -1,0 +1,114 @@
+#include "workspace/Previews.h"
+
+#include "editor/EntryValues.h"
+#include "editor/PageRules.h"
+#include "strings/Tbl.h"
+#include "util/Error.h"
+#include "workspace/Workspace.h"
+
+namespace ostrel {
+
+namespace {
+
+// Selection circles are the images from this entry on.
+constexpr int FirstCircleImage = 561;
+constexpr int SpriteHealthBar = 1;
+
+std::string MissingGraphicMessage(const std::string& path) {
+    return "The GRP file: \"" + path + "\" was not found in the Starcraft MPQs, sorry";
+}
+
+}  // namespace
+
+Picture Previews::CommandIcon(int icon) {
+    const CustomFile& icons = ws_.IconsFromArchive ? ws_.ArchiveIcons : ws_.Icons;
+    if (icons.Loaded()) {
+        try {
+            return CommandIconPicture(icons.Data, icon, cache_.PaletteFile(ws_.ProgramFile("Default/IconPal.pal")));
+        } catch (const Error&) {
+            // A damaged icon graphic is as good as none.
+        }
+    }
+    ws_.ui().Error("Failed to load the GRP file with icons.");
+    return Picture(IconPreviewSize, IconPreviewSize, Black);
+}
+
+UnitSizePreview Previews::UnitSize(int unit, int left, int up, int right, int down) {
+    UnitSizePreview preview;
+    preview.Layout = UnitSizeBoxLayout(left, up, right, down);
+    preview.WithGraphic = ws_.Options.ShowUnitSizePreview == 2;
+    if (!preview.WithGraphic) return preview;
+    std::optional<int32_t> flingy = FirstValue(KindUnits, unit);
+    std::optional<int32_t> sprite = FirstValue(KindFlingy, flingy);
+    std::optional<int32_t> image = FirstValue(KindSprites, sprite);
+    Drawing drawing;
+    preview.Graphic = Place(drawing, UnitDimViewWidth, UnitDimViewHeight, FirstValue(KindImages, image), 0);
+    return preview;
+}
+
+SpritePreview Previews::Sprite(int sprite, int circle, int offset) {
+    SpritePreview preview;
+    shownSprite_ = sprite;
+    circleFrameHeight_ = 0;
+    Drawing drawing;
+    if (circle != NoCircle) {
+        preview.WithCircle = true;
+        std::optional<int32_t> circleGrp = FirstValue(KindImages, static_cast<int32_t>(circle) + FirstCircleImage);
+        preview.Circle = Place(drawing, CircleViewWidth, CircleViewHeight, circleGrp, offset, "Units");
+        if (preview.Circle.What == GraphicUpdate::Action::Draw) {
+            circleTop_ = preview.Circle.Placed.Top;
+            circleFrameHeight_ = preview.Circle.Placed.FrameHeight;
+        }
+    }
+    std::optional<int32_t> image = FirstValue(KindSprites, sprite);
+    preview.Sprite = Place(drawing, CircleViewWidth, CircleViewHeight, FirstValue(KindImages, image), 0);
+    return preview;
+}
+
+HealthBarPreview Previews::HealthBar(int value) {
+    return {HealthBarRect(value, circleTop_, circleFrameHeight_), HealthBarPicture(value)};
+}
+
+HealthBarPreview Previews::ShownHealthBar() {
+    EntryValues entry(ws_.Tables[KindSprites], shownSprite_);
+    return HealthBar(entry.Get(SpriteHealthBar));
+}
+
+std::optional<int32_t> Previews::FirstValue(int kind, std::optional<int32_t> entry) const {
+    if (!entry) return std::nullopt;
+    EntryValues values(ws_.Tables[static_cast<size_t>(kind)], *entry);
+    if (!values.Has(0)) return std::nullopt;
+    return values.Get(0);
+}
+
+GraphicUpdate Previews::Place(Drawing& drawing, int viewWidth, int viewHeight, std::optional<int32_t> grp,
+                              int extraTop, const std::string& palette) {
+    GraphicUpdate update;
+    // A chain of tables that leads nowhere shows nothing, as GRP number 0 does.
+    if (!grp || *grp == 0) {
+        update.What = GraphicUpdate::Action::Clear;
+        return update;
+    }
+    if (*grp < 0) return update;
+    const std::string path =
+        GraphicPath(TblString(ws_.TblInUse(TblImages).Data, static_cast<size_t>(*grp) - 1).value_or(""));
+    GraphicsCache::Lookup found = cache_.Graphic(ws_.OpenArchives(), path);
+    if (!found.Graphic) {
+        if (drawing.Reported.insert(path).second) {
+            std::string message = MissingGraphicMessage(path);
+            if (!found.WhyNot.empty()) message += "\n" + found.WhyNot;
+            ws_.ui().Error(message);
+        }
+        return update;
+    }
+    update.What = GraphicUpdate::Action::Draw;
+    update.Placed = PlaceGameGraphic(viewWidth, viewHeight, *found.Graphic,
+                                     GamePalette(palette.empty() ? GraphicPaletteName(path) : palette), extraTop);
+    return update;
+}
+
+const Palette& Previews::GamePalette(const std::string& name) {
+    return cache_.PaletteFile(ws_.ProgramFile("Default/" + name + ".pal"));
+}
+
+}  // namespace ostrel

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archives/ArchiveNames.h"
+#include "editor/PageRules.h"
+#include "strings/Tbl.h"
+#include "support/Archives.h"
+#include "support/LoadedWorkspace.h"
+#include "workspace/Previews.h"
+
+namespace ostrel {
+namespace {
+
+using test::ArchivedFile;
+
+// Palette files whose colour i is i in one channel only: red for units, green for terrain, blue
+// for icons, so a pixel tells which palette drew it and which index it had.
+Bytes ChannelPalette(int channel) {
+    Palette palette;
+    for (int i = 0; i < 256; ++i) {
+        uint8_t rgb[3] = {0, 0, 0};
+        rgb[channel] = static_cast<uint8_t>(i);
+        palette[static_cast<size_t>(i)] = {rgb[0], rgb[1], rgb[2]};
+    }
+    return EncodePalette(palette);
+}
+constexpr Argb Red(int i) { return 0xFF000000u | (static_cast<Argb>(i) << 16); }
+constexpr Argb Green(int i) { return 0xFF000000u | (static_cast<Argb>(i) << 8); }
+constexpr Argb Blue(int i) { return 0xFF000000u | static_cast<Argb>(i); }
+
+// One frame of w x h pixels of index `index` at (left, top) of a box.
+Bytes OneFrameGrp(int box, int left, int top, int w, int h, uint8_t index) {
+    size_t area = static_cast<size_t>(w * h);
+    return EncodeGrp(box, box, {GrpFrame{left, top, w, h, Bytes(area, index), Bytes(area, 1)}});
+}
+
+// The first painted pixel of a picture, row by row.
+Argb FirstPainted(const Picture& p) {
+    for (Argb pixel : p.Pixels)
+        if (pixel != Unpainted) return pixel;
+    return Unpainted;
+}
+
+// Images string k (from 1): the graphics the tests use.
+const Lines ImageStrings = {std::string("zerg\\drone.grp\0", 15), std::string("thingy\\tileset\\tree.grp\0", 24),
+                            std::string("thingy\\circle.grp\0", 18), std::string("missing\\none.grp\0", 17),
+                            std::string("broken\\bad.grp\0", 15)};
+const std::string Drone = "unit\\zerg\\drone.grp";
+const std::string Tree = "unit\\thingy\\tileset\\tree.grp";
+const std::string Circle = "unit\\thingy\\circle.grp";
+const std::string Missing = "unit\\missing\\none.grp";
+const std::string Broken = "unit\\broken\\bad.grp";
+
+std::string MissingMessage(const std::string& path) {
+    return "The GRP file: \"" + path + "\" was not found in the Starcraft MPQs, sorry";
+}
+
+class PreviewsTest : public test::LoadedWorkspace, public testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("Default/Units.pal", ChannelPalette(0));
+        folder.Write("Default/Terrain.pal", ChannelPalette(1));
+        folder.Write("Default/IconPal.pal", ChannelPalette(2));
+        ws.Tbls[TblImages].LoadBuffer(MakeTbl(ImageStrings));
+        ws.Options.ShowUnitSizePreview = 2;
+    }
+    // Opens an archive of these files as the graphics archive.
+    void GraphicsArchive(const std::vector<ArchivedFile>& files, const std::string& name = "graphics.mpq") {
+        ws.GrpArchiveName = test::WriteArchive(folder.File(name), files);
+        ws.OpenGrpArchive();
+        ASSERT_TRUE(ws.GrpArchive);
+    }
+    std::vector<ArchivedFile> Standard() const {
+        return {{Drone, OneFrameGrp(64, 20, 10, 8, 6, 33)},
+                {Tree, OneFrameGrp(32, 0, 0, 4, 4, 44)},
+                {Circle, OneFrameGrp(64, 12, 30, 40, 14, 55)},
+                {Broken, Bytes{9, 9, 9}}};
+    }
+    // Sprite `sprite` shows image `image`, whose GRP is images string `grp`.
+    void SpriteShows(int sprite, int image, int32_t grp) {
+        Table(KindSprites).SetValue(sprite, 0, image);
+        Table(KindImages).SetValue(image, 0, grp);
+    }
+    void CircleIs(int circle, int32_t grp) { Table(KindImages).SetValue(circle + 561, 0, grp); }
+
+    Previews previews{ws};
+};
+
+TEST_F(PreviewsTest, IconsComeFromTheImportedGraphicWhileItIsInUse) {
+    ws.Icons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
+    ws.ArchiveIcons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 9));
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(7));
+    ws.IconsFromArchive = true;
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(9)) << "an imported mod's icons show its own";
+    EXPECT_EQ(previews.CommandIcon(1), Picture(IconPreviewSize, IconPreviewSize, Black));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PreviewsTest, WithoutIconDataTheSquareStaysBlackAndSaysSo) {
+    for (bool fromArchive : {false, true}) {
+        ui.messages.clear();
+        ws.Icons.Clear();
+        ws.ArchiveIcons.Clear();
+        ws.IconsFromArchive = fromArchive;
+        (fromArchive ? ws.Icons : ws.ArchiveIcons).LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
+        EXPECT_EQ(previews.CommandIcon(0), Picture(IconPreviewSize, IconPreviewSize, Black));
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
+        EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    }
+    ui.messages.clear();
+    ws.ArchiveIcons.LoadBuffer(Bytes{40, 0, 36, 0, 34, 0});  // 40 icons announced, none there
+    EXPECT_EQ(previews.CommandIcon(3), Picture(IconPreviewSize, IconPreviewSize, Black));
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
+}
+
+TEST_F(PreviewsTest, TheSpriteAndItsCircleStandInTheViewWithTheBarBelow) {
+    GraphicsArchive(Standard());
+    SpriteShows(200, 10, 1);
+    CircleIs(2, 3);
+    Table(KindSprites).SetValue(200, 1, 10);
+    SpritePreview preview = previews.Sprite(200, 2, 7);
+
+    ASSERT_TRUE(preview.WithCircle);
+    ASSERT_EQ(preview.Circle.What, GraphicUpdate::Action::Draw);
+    EXPECT_EQ(preview.Circle.Placed.Left, (313 - 64) / 2 + 12);
+    EXPECT_EQ(preview.Circle.Placed.Top, (228 - 64) / 2 + 30 + 7);
+    EXPECT_EQ(preview.Circle.Placed.Pixels.At(0, 0), Red(55));
+    ASSERT_EQ(preview.Sprite.What, GraphicUpdate::Action::Draw);
+    EXPECT_EQ(preview.Sprite.Placed.Left, (313 - 64) / 2 + 20);
+    EXPECT_EQ(preview.Sprite.Placed.Top, (228 - 64) / 2 + 10);
+    EXPECT_EQ(preview.Sprite.Placed.Pixels.At(7, 5), Red(33));
+    EXPECT_EQ(preview.Sprite.Placed.Pixels.At(8, 5), Unpainted);
+
+    // Five pixels under the circle's 14 pixel high frame.
+    HealthBarPreview bar = previews.HealthBar(10);
+    EXPECT_EQ(bar.Place, (PreviewRect{151, 119 + 14 + 5, 10, 5}));
+    EXPECT_EQ(bar.Pixels, HealthBarPicture(10));
+    EXPECT_EQ(previews.ShownHealthBar().Place, bar.Place) << "from the sprite's health bar variable";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PreviewsTest, WithoutACircleOnlyTheSpriteIsDrawnAndTheBarSitsBelowNoCircle) {
+    GraphicsArchive(Standard());
+    SpriteShows(5, 10, 1);
+    SpritePreview preview = previews.Sprite(5, NoCircle, 0);
+    EXPECT_FALSE(preview.WithCircle);
+    EXPECT_EQ(preview.Circle.What, GraphicUpdate::Action::Keep);
+    EXPECT_EQ(preview.Sprite.What, GraphicUpdate::Action::Draw);
+    EXPECT_EQ(previews.HealthBar(4).Place.Top, 5);
+}
+
+TEST_F(PreviewsTest, TerrainGraphicsUseTheTerrainPaletteButCirclesAlwaysTheUnits) {
+    GraphicsArchive(Standard());
+    SpriteShows(200, 10, 2);  // the tree
+    CircleIs(0, 2);           // the tree as a circle
+    SpritePreview preview = previews.Sprite(200, 0, 0);
+    EXPECT_EQ(FirstPainted(preview.Sprite.Placed.Pixels), Green(44));
+    EXPECT_EQ(FirstPainted(preview.Circle.Placed.Pixels), Red(44));
+}
+
+TEST_F(PreviewsTest, AMissingGraphicIsReportedOncePerDrawing) {
+    GraphicsArchive(Standard());
+    SpriteShows(200, 10, 4);
+    CircleIs(1, 4);  // the same missing graphic
+    SpritePreview preview = previews.Sprite(200, 1, 0);
+    EXPECT_EQ(preview.Sprite.What, GraphicUpdate::Action::Keep) << "the picture keeps what it showed";
+    EXPECT_EQ(preview.Circle.What, GraphicUpdate::Action::Keep);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{MissingMessage(Missing)});
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+
+    previews.Sprite(200, 1, 0);
+    EXPECT_EQ(ui.messages.size(), 2u) << "each drawing reports it again";
+
+    // A graphic that is there but damaged says why under the same words.
+    ui.messages.clear();
+    SpriteShows(200, 10, 5);
+    previews.Sprite(200, NoCircle, 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind(MissingMessage(Broken) + "\n", 0), 0u) << ui.messages[0].text;
+}
+
+TEST_F(PreviewsTest, GrpZeroClearsANegativeOneKeepsAndABrokenChainClears) {
+    GraphicsArchive(Standard());
+    struct Case {
+        int sprite;
+        int32_t image, grp;
+        GraphicUpdate::Action expected;
+    } cases[] = {
+        {200, 10, 0, GraphicUpdate::Action::Clear},
+        {200, 10, -1, GraphicUpdate::Action::Keep},
+        {200, 998, 1, GraphicUpdate::Action::Draw},
+        {200, 999, 1, GraphicUpdate::Action::Clear},    // no such image
+        {200, 65535, 1, GraphicUpdate::Action::Clear},
+        {517, 10, 1, GraphicUpdate::Action::Clear},     // no such sprite
+    };
+    for (const Case& c : cases) {
+        if (c.sprite < 517) Table(KindSprites).SetValue(c.sprite, 0, c.image);
+        if (c.image < 999) Table(KindImages).SetValue(c.image, 0, c.grp);
+        EXPECT_EQ(previews.Sprite(c.sprite, NoCircle, 0).Sprite.What, c.expected) << c.image << ' ' << c.grp;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PreviewsTest, TheUnitGraphicFollowsUnitsFlingySpritesAndImages) {
+    GraphicsArchive(Standard());
+    Table(KindUnits).SetValue(7, 0, 30);
+    Table(KindFlingy).SetValue(30, 0, 300);
+    SpriteShows(300, 40, 1);
+    UnitSizePreview preview = previews.UnitSize(7, 8, 6, 9, 7);
+    EXPECT_EQ(preview.Layout.Box, (PreviewRect{148, 97, 17, 13}));
+    EXPECT_TRUE(preview.WithGraphic);
+    ASSERT_EQ(preview.Graphic.What, GraphicUpdate::Action::Draw);
+    EXPECT_EQ(preview.Graphic.Placed.Left, (311 - 64) / 2 + 20);
+    EXPECT_EQ(preview.Graphic.Placed.Top, (205 - 64) / 2 + 10);
+
+    ws.Options.ShowUnitSizePreview = 1;
+    preview = previews.UnitSize(7, 1, 1, 1, 1);
+    EXPECT_FALSE(preview.WithGraphic);
+    EXPECT_EQ(preview.Graphic.What, GraphicUpdate::Action::Keep);
+    EXPECT_EQ(preview.Layout.Box, (PreviewRect{155, 102, 2, 2}));
+
+    // A flingy beyond the table leads nowhere.
+    ws.Options.ShowUnitSizePreview = 2;
+    Table(KindUnits).SetValue(7, 0, 250);
+    EXPECT_EQ(previews.UnitSize(7, 1, 1, 1, 1).Graphic.What, GraphicUpdate::Action::Clear);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PreviewsTest, TheImportArchiveComesBeforeTheGraphicsArchive) {
+    GraphicsArchive(Standard());
+    ws.ImportArchive = MpqArchive::Open(
+        test::WriteArchive(folder.File("mod.mpq"), {{Drone, OneFrameGrp(64, 20, 10, 8, 6, 99)}}), PriorityImport);
+    SpriteShows(200, 10, 1);
+    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(99));
+    ws.ImportArchive.reset();
+    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(33));
+}
+
+TEST_F(PreviewsTest, AnArchiveOpenedAgainIsReadAgain) {
+    GraphicsArchive(Standard());
+    SpriteShows(200, 10, 1);
+    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(33));
+    // The same path, rebuilt with another drone, and opened again (likely at the same address).
+    ws.GrpArchive.reset();
+    std::filesystem::remove(folder.File("graphics.mpq"));
+    std::vector<ArchivedFile> rebuilt = Standard();
+    rebuilt[0].data = OneFrameGrp(64, 20, 10, 8, 6, 77);
+    GraphicsArchive(rebuilt);
+    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(77));
+}
+
+TEST_F(PreviewsTest, APaletteChangedOnDiskIsReadAgain) {
+    ws.Icons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(7));
+    folder.Write("Default/IconPal.pal", ChannelPalette(0));
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Red(7));
+    // Without a palette the shape still shows, in greys.
+    std::filesystem::remove(folder.File("Default/IconPal.pal"));
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), 0xFF070707u);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace ostrel
