@@ -1,12 +1,10 @@
-// String-table, list and graphics commands: tbl, list, grp.
+// String-table and list commands: tbl, list.
 #include <ostream>
 
-#include "archives/Grp.h"
 #include "cli/Cli.h"
 #include "strings/CustomFile.h"
 #include "strings/ListFill.h"
 #include "strings/Tbl.h"
-#include "util/FileIo.h"
 
 namespace ostrel::cli {
 
@@ -30,23 +28,8 @@ int List(Context& c) {
     return 0;
 }
 
-int Grp(Context& c) {
-    if (c.args.size() != 1) throw UsageError("needs one file");
-    Bytes grp = ReadWholeFile(c.args[0]);
-    GrpHeader header = ReadGrpHeader(grp);
-    // Every frame is decoded first, so a damaged file says so instead of listing frames it cannot show.
-    for (int i = 0; i < header.FrameCount; ++i) DecodeGrpFrame(grp, header, i);
-    c.out << "frames\t" << header.FrameCount << '\n' << "box\t" << header.BoxWidth << 'x' << header.BoxHeight << '\n';
-    for (int i = 0; i < header.FrameCount; ++i) {
-        const GrpFrameInfo& f = header.Frames[static_cast<size_t>(i)];
-        c.out << i << "\toffset " << f.Left << ',' << f.Top << "\tsize " << f.Width << 'x' << f.Height << '\n';
-    }
-    return 0;
-}
-
 Registrar tblCommand({"tbl", "FILE", "the strings of a TBL string table: number from 0, a tab, the display form", Tbl});
 Registrar listCommand({"list", "NAME", "the lines of Data/NAME.txt, numbered from 0", List});
-Registrar grpCommand({"grp", "FILE", "frame count, box size, and each frame's offset and size of a GRP graphic", Grp});
 
 }  // namespace
 

@@ -42,6 +42,11 @@ printf 'frames\t1\nbox\t8x4\n0\toffset 1,2\tsize 6x2\n' | cmp -s - "$WORK/out" |
 # the icons the build placed in Default/
 "$CLI" grp "$(dirname "$CLI")/Default/cmdicons.grp" | head -1 | grep -q "^frames${tab}[1-9]" || fail "grp of Default/cmdicons.grp"
 
+# grp --png: the placeholder icons the build made, as a sheet drawn with their palette
+home=$(dirname "$CLI")
+"$CLI" grp "$home/Default/cmdicons.grp" --png "$WORK/icons.png" --palette "$home/Default/IconPal.pal" || fail "grp --png exited $?"
+[ "$(head -c 8 "$WORK/icons.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "grp --png wrote no PNG"
+
 # every truncation of a GRP, and random bytes of every command: an error, never a crash
 size=$(wc -c < "$WORK/one.grp")
 n=0
