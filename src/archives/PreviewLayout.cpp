@@ -53,7 +53,7 @@ PlacedGraphic PlaceGameGraphic(int viewWidth, int viewHeight, const GameGraphic&
     placed.Left = Halved(viewWidth - graphic.BoxWidth) + graphic.Frame.Left;
     placed.Top = Halved(viewHeight - graphic.BoxHeight) + graphic.Frame.Top + extraTop;
     placed.FrameHeight = graphic.Frame.Height;
-    placed.Pixels = Picture(GraphicPreviewSize, GraphicPreviewSize);
+    placed.Pixels = Picture(graphic.Frame.Width, graphic.Frame.Height);
     DrawGrpFrame(placed.Pixels, graphic.Frame, -graphic.Frame.Left, -graphic.Frame.Top, palette);
     return placed;
 }

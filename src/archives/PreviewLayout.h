@@ -55,10 +55,10 @@ struct GameGraphic {
 // Throws Error when the GRP has no frame or its first frame is damaged.
 GameGraphic ReadGameGraphic(const Bytes& grp);
 
-// A game graphic placed in a view: a picture of GraphicPreviewSize at (Left, Top) of the view with
-// the first frame's pixels at its corner, so that the frame box is centred in the view and the
-// frame stands where it stands in its box, `extraTop` pixels lower. Pixels outside the frame are
-// unpainted.
+// A game graphic placed in a view: the first frame's pixels (empty ones unpainted) for the corner
+// of a picture of GraphicPreviewSize at (Left, Top) of the view, so that the frame box is centred
+// in the view and the frame stands where it stands in its box, `extraTop` pixels lower. The rest of
+// that picture is unpainted, so Pixels holds the frame's size only.
 struct PlacedGraphic {
     int Left = 0;
     int Top = 0;

@@ -33,6 +33,7 @@ EditorBinding::EditorBinding(MainWindow& window)
         for (const ControlGroup& group : map->Groups)
             for (const ControlRow& row : group.Rows) Connect(row);
     }
+    ConnectHealthBarPaint(controls_.Painter(), index_);
 }
 
 void EditorBinding::FitToFormats() {

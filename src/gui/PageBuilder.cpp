@@ -19,6 +19,7 @@
 #include "editor/TextLengths.h"
 #include "gui/PageColumns.h"
 #include "gui/PageList.h"
+#include "gui/PreviewPainter.h"
 #include "gui/QtText.h"
 #include "gui/UpDownButtons.h"
 
@@ -30,7 +31,6 @@ namespace {
 // Lists are at least this many characters wide and take the room their line leaves them.
 constexpr int CompanionCharacters = 7;
 constexpr int ListCharacters = 12;
-constexpr int IconSize = 34;
 // Edit boxes, lists and buttons are this much taller than a line of text: pages hold many lines.
 constexpr int LinePadding = 6;
 
@@ -96,18 +96,6 @@ QWidget* MakeButton(QWidget* parent, const ControlRow& row) {
     return button;
 }
 
-QWidget* MakePreview(QWidget* parent, int width, int height) {
-    // Drawn by the previews; black until they draw.
-    auto* preview = new QLabel(parent);
-    preview->setFixedSize(width, height);
-    preview->setAutoFillBackground(true);
-    QPalette colours = preview->palette();
-    colours.setColor(QPalette::Window, Qt::black);
-    preview->setPalette(colours);
-    preview->setFrameShape(QFrame::Box);
-    return preview;
-}
-
 QWidget* MakeControl(QWidget* parent, const ControlRow& row, ControlIndex& index) {
     QWidget* widget = nullptr;
     switch (row.Kind) {
@@ -121,7 +109,7 @@ QWidget* MakeControl(QWidget* parent, const ControlRow& row, ControlIndex& index
             widget = upDown;
             break;
         }
-        case ControlKind::Preview: widget = MakePreview(parent, IconSize + 2, IconSize); break;
+        case ControlKind::Preview: widget = MakeIconPreview(parent); break;
     }
     if (row.Kind == ControlKind::Edit || row.Kind == ControlKind::List || row.Kind == ControlKind::Button)
         widget->setFixedHeight(widget->fontMetrics().height() + LinePadding);
@@ -205,23 +193,13 @@ void FillGroup(QGroupBox* box, const ControlGroup& group, ControlIndex& index) {
 
 // A panel holds previews drawn over each other, with a caption above them.
 QWidget* MakePanel(QWidget* parent, const ControlGroup& group, ControlIndex& index) {
-    constexpr int PanelSize = 160;
     auto* holder = new QWidget(parent);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(2);
-    auto* panel = new QFrame(holder);
-    panel->setObjectName(ToQt(group.PanelName));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFixedSize(PanelSize, PanelSize);
-    index[group.PanelName] = panel;
-    for (const ControlRow& row : group.Rows) {
+    for (const ControlRow& row : group.Rows)
         if (!row.Label.empty()) layout->addWidget(Caption(holder, row.Label, "Label" + row.Name));
-        QWidget* preview = MakePreview(panel, PanelSize - 4, PanelSize - 4);
-        preview->move(2, 2);
-        Name(preview, row, index);
-    }
-    layout->addWidget(panel);
+    layout->addWidget(MakePreviewPanel(holder, group, index));
     layout->addStretch(1);
     return holder;
 }

@@ -14,7 +14,8 @@
 
 namespace ostrel {
 
-QtEditorControls::QtEditorControls(MainWindow& window, const ControlIndex& index) : window_(window), index_(index) {}
+QtEditorControls::QtEditorControls(MainWindow& window, const ControlIndex& index)
+    : window_(window), index_(index), previews_(window.workspace(), index) {}
 
 template <class Widget>
 Widget* QtEditorControls::Find(const std::string& name) const {

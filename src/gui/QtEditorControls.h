@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/EditorControls.h"
 #include "gui/PageBuilder.h"
+#include "gui/PreviewPainter.h"
 
 namespace ostrel {
 
@@ -29,11 +30,15 @@ public:
     int ActiveUnitPage() const override;
     char DecimalSeparator() const override;
 
-    // The previews are drawn by the preview code; until then the pictures stay black.
-    void DrawCommandIcon(int, const std::string&) override {}
-    void DrawSpritePreview(int, int, int) override {}
-    void DrawHealthBar(int) override {}
-    void DrawUnitSizePreview(int, int, int, int, int) override {}
+    void DrawCommandIcon(int icon, const std::string& preview) override { previews_.DrawCommandIcon(icon, preview); }
+    void DrawSpritePreview(int sprite, int circle, int offset) override {
+        previews_.DrawSpritePreview(sprite, circle, offset);
+    }
+    void DrawHealthBar(int hitPoints) override { previews_.DrawHealthBar(hitPoints); }
+    void DrawUnitSizePreview(int unit, int left, int up, int right, int down) override {
+        previews_.DrawUnitSizePreview(unit, left, up, right, down);
+    }
+    PreviewPainter& Painter() { return previews_; }
 
 private:
     template <class Widget>
@@ -41,6 +46,7 @@ private:
 
     MainWindow& window_;
     const ControlIndex& index_;
+    PreviewPainter previews_;
 };
 
 }  // namespace ostrel

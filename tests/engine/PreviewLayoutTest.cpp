@@ -101,8 +101,8 @@ TEST(PreviewLayout, AGameGraphicIsCentredByItsBoxWithItsFrameAtThePicturesCorner
     EXPECT_EQ(placed.Left, (311 - 64) / 2 + 10);
     EXPECT_EQ(placed.Top, (205 - 48) / 2 + 5);
     EXPECT_EQ(placed.FrameHeight, 2);
-    ASSERT_EQ(placed.Pixels.Width, GraphicPreviewSize);
-    ASSERT_EQ(placed.Pixels.Height, GraphicPreviewSize);
+    ASSERT_EQ(placed.Pixels.Width, 3);
+    ASSERT_EQ(placed.Pixels.Height, 2);
     EXPECT_EQ(Painted(placed.Pixels, Unpainted), (PreviewRect{0, 0, 3, 2}));
     EXPECT_EQ(placed.Pixels.At(0, 0), Unpainted) << "an empty pixel is left unpainted";
     EXPECT_EQ(placed.Pixels.At(1, 0), Colour(200));

@@ -130,7 +130,7 @@ TEST_F(PreviewsTest, TheSpriteAndItsCircleStandInTheViewWithTheBarBelow) {
     EXPECT_EQ(preview.Sprite.Placed.Left, (313 - 64) / 2 + 20);
     EXPECT_EQ(preview.Sprite.Placed.Top, (228 - 64) / 2 + 10);
     EXPECT_EQ(preview.Sprite.Placed.Pixels.At(7, 5), Red(33));
-    EXPECT_EQ(preview.Sprite.Placed.Pixels.At(8, 5), Unpainted);
+    EXPECT_EQ(preview.Sprite.Placed.Pixels.Width, 8) << "the frame alone; the rest of the picture is unpainted";
 
     // Five pixels under the circle's 14 pixel high frame.
     HealthBarPreview bar = previews.HealthBar(10);

@@ -1,0 +1,51 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "archives/Picture.h"
+
+namespace ostrel {
+
+// A picture of the previews as Qt shows it.
+QImage ToQImage(const Picture& picture);
+
+// A preview picture: its pixels over a background (none: what lies under it shows through where
+// the picture is unpainted).
+class PicturePreview : public QWidget {
+    Q_OBJECT
+
+public:
+    PicturePreview(QWidget* parent, QSize size, QColor background = QColor());
+
+    void SetPicture(const Picture& picture);
+    const QImage& Image() const { return image_; }
+    // Where the widget takes its pixels from when it paints (instead of the picture set last).
+    void SetSource(std::function<Picture()> source) { source_ = std::move(source); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage image_;
+    QColor background_;
+    std::function<Picture()> source_;
+};
+
+// The unit's size box (a one-pixel outline, no fill) or its reference point (filled).
+class SizeMark : public QWidget {
+    Q_OBJECT
+
+public:
+    SizeMark(QWidget* parent, QColor colour, bool filled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor colour_;
+    bool filled_;
+};
+
+}  // namespace ostrel
