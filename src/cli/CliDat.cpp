@@ -1,56 +1,17 @@
 // DAT commands: formats, info, dump, set.
-#include <array>
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "cli/CliTables.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
+#include "tools/TableCsv.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
 
 namespace ostrel::cli {
 
 namespace {
-
-struct Formats {
-    std::array<FileData, DatKindCount> tables;
-    std::array<Lines, DatKindCount> lines;
-};
-
-Formats LoadFormats(const std::string& programDir) {
-    Formats formats;
-    for (int k = 0; k < DatKindCount; ++k)
-        formats.lines[k] = LoadFormatFile(formats.tables[k], k, programDir);
-    return formats;
-}
-
-int KindOfSize(const Formats& formats, uint64_t size) {
-    for (int k = 0; k < DatKindCount; ++k)
-        if (formats.tables[k].FileSize() == size) return k;
-    return -1;
-}
-
-// Reads a DAT file and finds its kind by its length; throws the invalid-DAT message otherwise.
-int LoadDat(Formats& formats, const std::string& path) {
-    if (!FileExists(path)) throw Error("Target file does not exist!");
-    Bytes bytes;
-    try {
-        bytes = ReadWholeFile(path);
-    } catch (const Error&) {
-        throw Error("\"" + path + "\" cannot be opened.");
-    }
-    int kind = KindOfSize(formats, bytes.size());
-    if (kind < 0) throw Error(InvalidDatMessage(path, bytes.size(), formats.tables));
-    formats.tables[kind].Decode(bytes);
-    return kind;
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) return text;
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
 
 int Formats_(Context& c) {
     if (!c.args.empty()) throw UsageError("takes no arguments");
@@ -88,14 +49,8 @@ int Dump(Context& c) {
         first = last = static_cast<int>(e);
     }
     if (csv) {
-        c.out << "entry";
-        for (int v = 0; v < t.Varcount(); ++v) c.out << ',' << CsvField(VariableCaption(lines, v));
-        c.out << '\n';
-        for (int e = first; e <= last; ++e) {
-            c.out << e;
-            for (int v = 0; v < t.Varcount(); ++v) c.out << ',' << static_cast<uint32_t>(t.Value(e, v));
-            c.out << '\n';
-        }
+        c.out << TableCsvHeader(lines, t.Varcount()) << '\n';
+        for (int e = first; e <= last; ++e) c.out << TableCsvLine(t, e) << '\n';
         return 0;
     }
     for (int e = first; e <= last; ++e) {

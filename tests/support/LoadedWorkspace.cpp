@@ -7,7 +7,7 @@ namespace ostrel::test {
 LoadedWorkspace::LoadedWorkspace() {
     for (int k = 0; k < DatKindCount; ++k) {
         FileData& table = Table(k);
-        LoadFormatFile(table, k, folder.Path());
+        ws.FormatLines[static_cast<size_t>(k)] = LoadFormatFile(table, k, folder.Path());
         table.SetLoaded(true);
         Lines& names = ws.EntryLists[static_cast<size_t>(k)];
         for (int e = 0; e < table.OutputEntrycount(); ++e) names.push_back(DatFileName(k) + " " + std::to_string(e));

@@ -1,0 +1,109 @@
+// Comparing and merging tables from scripts: diff and merge, with the compare window's rows and
+// merge rules.
+#include <ostream>
+
+#include "cli/Cli.h"
+#include "cli/CliTables.h"
+#include "dat/FormatFiles.h"
+#include "tools/Compare.h"
+#include "tools/TableCsv.h"
+#include "util/Error.h"
+#include "util/FileIo.h"
+#include "util/Paths.h"
+
+namespace ostrel::cli {
+
+namespace {
+
+// Both files read as tables of one kind, and the captions of that kind.
+struct TwoTables {
+    FileData file1, file2;
+    CompareCaptions captions;
+};
+
+TwoTables ReadBoth(const std::string& programDir, const std::string& path1, const std::string& path2) {
+    Formats formats = LoadFormats(programDir);
+    const int kind1 = LoadDat(formats, path1);
+    const FileData file1 = PrivateCopy(formats.tables[kind1], formats.lines[kind1]);
+    const int kind2 = LoadDat(formats, path2);
+    if (kind1 != kind2) throw Error("Incompatible DAT files!");
+    return {file1, PrivateCopy(formats.tables[kind2], formats.lines[kind2]),
+            CompareCaptions{kind1, formats.lines[kind1], EntryList(programDir, kind1), '.'}};
+}
+
+void PrintRows(std::ostream& out, const std::vector<CompareRow>& rows, bool csv) {
+    if (csv) {
+        out << "entry,property,File1,File2\n";
+        std::string header;
+        for (const CompareRow& row : rows) {
+            if (row.Type == CompareRowType::Header) header = row.Caption;
+            if (row.Type != CompareRowType::Property) continue;
+            out << CsvField(header) << ',' << CsvField(row.Caption) << ',' << row.File1 << ',' << row.File2 << '\n';
+        }
+        return;
+    }
+    for (const CompareRow& row : rows) {
+        switch (row.Type) {
+        case CompareRowType::Header: out << row.Caption << '\n'; break;
+        case CompareRowType::Property: out << "  " << row.Caption << '\t' << row.File1 << '\t' << row.File2 << '\n'; break;
+        case CompareRowType::Empty: out << '\n'; break;
+        }
+    }
+}
+
+// As diff(1): 0 when the tables are identical, 1 when they differ, 2 when they cannot be compared.
+int Diff(Context& c) {
+    bool csv = TakeFlag(c.args, "--csv");
+    if (c.args.size() != 2) throw UsageError("needs two files");
+    try {
+        TwoTables tables = ReadBoth(c.programDir, c.args[0], c.args[1]);
+        std::vector<CompareRow> rows;
+        if (CompareTables(tables.file1, tables.file2, tables.captions, rows) == 0) return 0;
+        PrintRows(c.out, rows, csv);
+        return 1;
+    } catch (const Error& e) {
+        c.err << e.what() << '\n';
+        return 2;
+    }
+}
+
+MergeSource SourceNamed(const std::string& name) {
+    if (name == "file1") return MergeSource::File1;
+    if (name == "file2") return MergeSource::File2;
+    if (name == "default") return MergeSource::Default;
+    throw UsageError("--source is file1, file2 or default, not \"" + name + "\"");
+}
+
+// The merge writes its result even when the files agree, so that a script finds OUT afterwards.
+int Merge(Context& c) {
+    std::string source = TakeOption(c.args, "--source");
+    std::string output = TakeOption(c.args, "--output", "-o");
+    if (c.args.size() != 2 || source.empty() || output.empty())
+        throw UsageError("needs two files, --source and -o OUT");
+    const MergeSource chosen = SourceNamed(source);
+    TwoTables tables = ReadBoth(c.programDir, c.args[0], c.args[1]);
+    const int kind = tables.captions.Kind;
+    FileData defaults = PrivateTable(kind, tables.captions.FormatLines);
+    defaults.LoadChecked(ResolveNoCase(c.programDir, NormalizeSeparators("Default/" + DatFileName(kind) + ".dat")),
+                         c.programDir);
+    std::vector<CompareRow> rows;
+    size_t differences = 0;
+    FileData result = MergeTables(tables.file1, tables.file2, defaults, tables.captions, chosen, {}, rows, differences);
+    result.WriteDatFile(output);
+    if (differences == 0) c.out << "Files are identical!\n";
+    c.out << "Merge result saved as \"" << output << "\".\n";
+    return 0;
+}
+
+Registrar diffCommand({"diff", "A B [--csv]",
+                       "the values in which two tables of one kind differ, as the compare window lists them (with "
+                       "--csv: entry, property, File1, File2); exit 0 when identical, 1 when they differ, 2 on errors",
+                       Diff});
+Registrar mergeCommand({"merge", "A B --source file1|file2|default -o OUT",
+                        "merges two tables of one kind into OUT: where they differ, file1 keeps A's value unless it "
+                        "is the default one (file2 likewise), default keeps Default/'s",
+                        Merge});
+
+}  // namespace
+
+}  // namespace ostrel::cli

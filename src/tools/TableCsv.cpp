@@ -1,0 +1,184 @@
+// Tables as comma-separated text, written and read back.
+#include "tools/TableCsv.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "dat/FormatFiles.h"
+#include "dat/Kinds.h"
+#include "util/Error.h"
+
+namespace ostrel {
+
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string TableCsvHeader(const Lines& formatLines, int varcount) {
+    std::string line = "entry";
+    for (int v = 0; v < varcount; ++v) line += "," + CsvField(VariableCaption(formatLines, v));
+    return line;
+}
+
+std::string TableCsvLine(const FileData& table, int entry) {
+    std::string line = std::to_string(entry);
+    for (int v = 0; v < table.Varcount(); ++v) line += "," + std::to_string(static_cast<uint32_t>(table.Value(entry, v)));
+    return line;
+}
+
+namespace {
+
+struct Record {
+    int Line = 0;  // the line the record starts on, from 1
+    std::vector<std::string> Fields;
+};
+
+[[noreturn]] void Fault(int line, int column, const std::string& what) {
+    throw Error("line " + std::to_string(line) + (column > 0 ? ", column " + std::to_string(column) : "") + ": " + what);
+}
+
+// Splits comma-separated text into records: fields in double quotes may hold commas, line breaks
+// and doubled quotes; "\r\n" ends a line like "\n"; empty lines are skipped.
+std::vector<Record> ReadRecords(const std::string& text) {
+    std::vector<Record> records;
+    Record record;
+    std::string field;
+    int line = 1;
+    bool quoted = false, wasQuoted = false, any = false;
+    record.Line = line;
+    auto endField = [&] {
+        record.Fields.push_back(field);
+        field.clear();
+        wasQuoted = false;
+    };
+    auto endRecord = [&] {
+        if (any) {
+            endField();
+            records.push_back(std::move(record));
+        }
+        record = Record{};
+        record.Line = line;
+        field.clear();
+        any = false;
+        wasQuoted = false;
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                if (c == '\n') ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == '"') {
+            if (!field.empty() || wasQuoted)
+                Fault(line, static_cast<int>(record.Fields.size()) + 1, "a quote inside a field that is not quoted");
+            quoted = wasQuoted = any = true;
+        } else if (c == ',') {
+            endField();
+            any = true;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            if (c == '\r') ++i;
+            ++line;
+            endRecord();
+        } else {
+            if (wasQuoted) Fault(line, static_cast<int>(record.Fields.size()) + 1, "text after the closing quote");
+            field += c;
+            any = true;
+        }
+    }
+    if (quoted) Fault(record.Line, static_cast<int>(record.Fields.size()) + 1, "a quote that is never closed");
+    endRecord();
+    return records;
+}
+
+std::optional<long long> WholeNumber(const std::string& text) {
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& text) {
+    const std::vector<Record> records = ReadRecords(text);
+    if (records.empty()) Fault(1, 0, "the text is empty; it needs a header line \"entry,...\"");
+    const std::string kind = DatFileName(table.Kind());
+
+    // Columns: each names a variable by its caption; several variables with one caption in order.
+    const Record& header = records.front();
+    if (header.Fields.front() != "entry") Fault(header.Line, 1, "the first column must be \"entry\"");
+    std::map<std::string, std::vector<int>> byCaption;
+    for (int v = table.Varcount() - 1; v >= 0; --v) byCaption[VariableCaption(formatLines, v)].push_back(v);
+    std::vector<int> columns;  // the variable of each column after the first
+    for (size_t c = 1; c < header.Fields.size(); ++c) {
+        auto found = byCaption.find(header.Fields[c]);
+        if (found == byCaption.end() || found->second.empty()) {
+            bool known = found != byCaption.end();
+            Fault(header.Line, static_cast<int>(c) + 1,
+                  "\"" + header.Fields[c] + "\" " + (known ? "is named more often than the table has it" : "is no variable of the " + kind + " table"));
+        }
+        columns.push_back(found->second.back());
+        found->second.pop_back();
+    }
+
+    // Every value is checked before the first one is taken.
+    struct Value {
+        int Entry, Variable;
+        int32_t Number;
+    };
+    std::vector<Value> values;
+    std::map<int, int> entryLine;
+    for (size_t r = 1; r < records.size(); ++r) {
+        const Record& record = records[r];
+        if (record.Fields.size() != header.Fields.size())
+            Fault(record.Line, 0, std::to_string(record.Fields.size()) + " fields where the header has " +
+                                      std::to_string(header.Fields.size()));
+        std::optional<long long> entry = WholeNumber(record.Fields[0]);
+        if (!entry) Fault(record.Line, 1, "\"" + record.Fields[0] + "\" is not an entry number");
+        if (*entry < 0 || *entry >= table.OutputEntrycount())
+            Fault(record.Line, 1, "entry " + record.Fields[0] + " does not exist: " + kind + " has entries 0 to " +
+                                      std::to_string(table.OutputEntrycount() - 1));
+        const int e = static_cast<int>(*entry);
+        if (auto [at, fresh] = entryLine.emplace(e, record.Line); !fresh)
+            Fault(record.Line, 1, "entry " + std::to_string(e) + " is given twice (first on line " + std::to_string(at->second) + ")");
+        for (size_t c = 1; c < record.Fields.size(); ++c) {
+            const int v = columns[c - 1];
+            const int column = static_cast<int>(c) + 1;
+            const std::string& field = record.Fields[c];
+            const std::string caption = header.Fields[c];
+            std::optional<long long> number = WholeNumber(field);
+            if (!number) Fault(record.Line, column, "\"" + field + "\" is not a whole number (" + caption + ")");
+            const int bytes = std::clamp(table.Size(v), 1, 4);
+            const long long highest = (1LL << (8 * bytes)) - 1, lowest = -(1LL << (8 * bytes - 1));
+            if (*number < lowest || *number > highest)
+                Fault(record.Line, column, field + " does not fit " + caption + " (" + std::to_string(bytes) +
+                                               (bytes == 1 ? " byte: " : " bytes: ") + std::to_string(lowest) + " to " +
+                                               std::to_string(highest) + ")");
+            if (!table.HasValue(e, v) && *number != 0)
+                Fault(record.Line, column, "entry " + std::to_string(e) + " has no value of " + caption + " (only entries " +
+                                               std::to_string(table.VarStart(v)) + " to " + std::to_string(table.VarEnd(v)) +
+                                               " have it); it can only be 0");
+            // Kept as the file keeps it: the variable's bytes, zero-extended.
+            const uint32_t mask = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+            values.push_back({e, v, static_cast<int32_t>(static_cast<uint32_t>(*number) & mask)});
+        }
+    }
+    for (const Value& value : values) table.SetValue(value.Entry, value.Variable, value.Number);
+    return static_cast<int>(records.size()) - 1;
+}
+
+}  // namespace ostrel
