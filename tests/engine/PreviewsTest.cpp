@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archives/ArchiveNames.h"
+#include "archives/GameInstall.h"
 #include "editor/PageRules.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
@@ -227,14 +228,28 @@ TEST_F(PreviewsTest, TheUnitGraphicFollowsUnitsFlingySpritesAndImages) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(PreviewsTest, TheImportArchiveComesBeforeTheGraphicsArchive) {
+TEST_F(PreviewsTest, ArchivesAreSearchedByPriority) {
+    SpriteShows(200, 10, 1);
+    auto drawn = [&] { return FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels); };
+    // The game's three archives, each with its own drone: Patch_rt.mpq wins.
+    const std::string game = folder.MakeDir("StarCraft");
+    int index = 10;
+    for (const char* name : {"StarDat.mpq", "BrooDat.mpq", "Patch_rt.mpq"})
+        test::WriteArchive(game + name, {{Drone, OneFrameGrp(64, 20, 10, 8, 6, static_cast<uint8_t>(++index))}});
+    ws.BaseArchives = OpenBaseArchives(game);
+    EXPECT_EQ(drawn(), Red(13));
+    // The graphics archive comes before them, the archive imported from before that.
     GraphicsArchive(Standard());
+    EXPECT_EQ(drawn(), Red(33));
     ws.ImportArchive = MpqArchive::Open(
         test::WriteArchive(folder.File("mod.mpq"), {{Drone, OneFrameGrp(64, 20, 10, 8, 6, 99)}}), PriorityImport);
-    SpriteShows(200, 10, 1);
-    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(99));
+    EXPECT_EQ(drawn(), Red(99));
+    // Closing them is seen at once, though the graphics were kept.
     ws.ImportArchive.reset();
-    EXPECT_EQ(FirstPainted(previews.Sprite(200, NoCircle, 0).Sprite.Placed.Pixels), Red(33));
+    EXPECT_EQ(drawn(), Red(33));
+    ws.GrpArchive.reset();
+    EXPECT_EQ(drawn(), Red(13));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PreviewsTest, AnArchiveOpenedAgainIsReadAgain) {
