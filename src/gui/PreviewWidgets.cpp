@@ -6,6 +6,7 @@
 namespace ostrel {
 
 QImage ToQImage(const Picture& picture) {
+    if (picture.Width == 0 || picture.Height == 0) return QImage();
     QImage image(picture.Width, picture.Height, QImage::Format_ARGB32);
     for (int y = 0; y < picture.Height; ++y)
         std::memcpy(image.scanLine(y), picture.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(picture.Width),

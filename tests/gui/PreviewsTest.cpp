@@ -155,6 +155,9 @@ TEST_F(Previews, TheSpriteStandsOnItsCircleWithTheBarBelow) {
     EXPECT_EQ(Table(KindSprites).Value(Sprite, 1), HitPoints + 3);
     EXPECT_EQ(bar->width(), HitPoints + 3);
     EXPECT_EQ(Grab("HPBarPrev").pixelColor(47, 2), QColor(0, 128, 0));
+    // No health bar at all: no width.
+    Type(Edit("SpriteHPBar"), "0");
+    EXPECT_EQ(bar->width(), 0);
     EXPECT_TRUE(ui.messages.empty());
 }
 
