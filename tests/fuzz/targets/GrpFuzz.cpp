@@ -1,6 +1,7 @@
-// GRP graphics: the header, the frame table and the frames a preview draws.
+// GRP graphics: the header, the frame table and the frames a preview draws, placed and painted.
 #include "FuzzTarget.h"
 #include "archives/Grp.h"
+#include "archives/PreviewLayout.h"
 #include "util/Error.h"
 
 OSTREL_FUZZ_TARGET(grp) {
@@ -17,6 +18,9 @@ OSTREL_FUZZ_TARGET(grp) {
             } catch (const Error&) {
             }
         }
+        Palette palette{};
+        CommandIconPicture(grp, header.FrameCount - 1, palette);
+        PlaceGameGraphic(CircleViewWidth, CircleViewHeight, ReadGameGraphic(grp), palette, 255);
     } catch (const Error&) {
     }
     return 0;
