@@ -19,12 +19,19 @@ int EntryCount(int kind) {
     return table.OutputEntrycount();
 }
 
-TEST(DataFiles, EachEntryListHasOneLinePerEntry) {
+// One line per entry, then "None" for the value the game uses as none: a line beyond the entries,
+// so it names no entry and hides none in the trees.
+TEST(DataFiles, EachEntryListHasOneLinePerEntryThenNone) {
     const int expected[DatKindCount] = {228, 130, 209, 517, 999, 61, 44, 1144, 220, 65, 189};
     for (int k = 0; k < DatKindCount; ++k) {
         ASSERT_EQ(EntryCount(k), expected[k]) << DatFileName(k);
-        EXPECT_EQ(FillFromListFile(DataDir(), DatFileName(k)).size(), static_cast<size_t>(expected[k])) << DatFileName(k);
+        Lines names = FillFromListFile(DataDir(), DatFileName(k));
+        ASSERT_EQ(names.size(), static_cast<size_t>(expected[k]) + 1) << DatFileName(k);
+        EXPECT_EQ(names.back(), "None") << DatFileName(k);
+        for (int e = 0; e < expected[k]; ++e)
+            EXPECT_EQ(names[static_cast<size_t>(e)].find("None"), std::string::npos) << DatFileName(k) << " " << e;
     }
+    EXPECT_EQ(FillFromListFile(DataDir(), "Animations").size(), 29u) << "28 animations, then None";
 }
 
 TEST(DataFiles, EveryListAControlNamesExists) {

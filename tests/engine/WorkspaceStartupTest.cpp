@@ -42,7 +42,7 @@ TEST_F(Startup, LoadsEveryKindFromTheDefaultFolderSilently) {
         EXPECT_TRUE(table.Loaded()) << k;
         EXPECT_TRUE(table.FromDefault()) << k;
         EXPECT_EQ(table.Kind(), k);
-        EXPECT_EQ(ws.EntryLists[k].size(), static_cast<size_t>(table.InputEntrycount())) << k;
+        EXPECT_EQ(ws.EntryLists[k].size(), static_cast<size_t>(table.InputEntrycount()) + 1) << k;
         EXPECT_FALSE(ws.FormatLines[k].empty());
     }
     EXPECT_EQ(ui.activePage, KindOrders) << "each default file activates its page; orders come last";
