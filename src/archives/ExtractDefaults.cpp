@@ -35,7 +35,7 @@ class Writer {
 public:
     Writer(const std::string& programDir, bool force, const std::function<void(int)>& progress)
         : programDir_(programDir), force_(force), progress_(progress) {
-        report.DefaultFolder = programDir + "Default" + PathSeparator();
+        report.DefaultFolder = ProgramSubfolder(programDir, "Default");
     }
 
     // Writes Default/<name> unless a file there is the person's own.

@@ -158,7 +158,7 @@ std::string HashText(const Bytes& bytes) {
     return text;
 }
 
-std::string DefaultFolder(const std::string& programDir) { return ResolveNoCase(programDir, "Default") + PathSeparator(); }
+std::string DefaultFolder(const std::string& programDir) { return ProgramSubfolder(programDir, "Default"); }
 
 }  // namespace
 

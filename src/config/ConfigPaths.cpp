@@ -91,10 +91,11 @@ std::string LocalConfigPath(const std::string& value, const std::string& baseDir
         return !prefix.empty() && DirectoryExists(drive) ? WineToLocalPath(prefix, value) : value;
     }
 #endif
-    // A path written on Windows uses "\\"; a name here may hold one, so the path as written wins
-    // when it names something.
+    // A path written on Windows uses "\"; a name here may hold one, so the path as written wins
+    // when it names something. Relative paths name files of the program folder, found without
+    // regard to letter case.
     auto located = [&baseDir](const std::string& path) {
-        return !baseDir.empty() && IsRelative(fs::path(path)) ? WithSeparator(baseDir) + path : path;
+        return !baseDir.empty() && IsRelative(fs::path(path)) ? ResolveNoCase(WithSeparator(baseDir), path) : path;
     };
     std::string literal = located(value);
     std::error_code ec;

@@ -11,7 +11,8 @@ std::string InvalidDatMessage(const std::string& path) {
 }
 
 bool IsInDefaultFolder(const std::string& path, const std::string& programDir) {
-    return NormalizeSeparators(FolderOf(path)) == NormalizeSeparators(programDir + "Default/");
+    // The folder as it is named on disk, whatever the case of its name.
+    return NormalizeSeparators(FolderOf(path)) == NormalizeSeparators(ProgramSubfolder(programDir, "Default"));
 }
 
 void FileData::WriteDatFile(const std::string& path) const { WriteFileSafely(path, Encode()); }
@@ -28,7 +29,7 @@ void FileData::LoadChecked(const std::string& path, const std::string& programDi
 }
 
 void FileData::ReloadEntryFromDefault(int e, const std::string& programDir) {
-    Bytes bytes = ReadWholeFile(programDir + "Default" + PathSeparator() + DatFileName(kind_) + ".dat");
+    Bytes bytes = ReadWholeFile(ResolveNoCase(programDir, "Default/" + DatFileName(kind_) + ".dat"));
     for (int v = 0; v < varcount_; ++v)
         SetValue(e, v, HasValue(e, v) ? static_cast<int32_t>(ReadValueAt(bytes, e, v)) : 0);
 }

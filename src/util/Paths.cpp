@@ -98,6 +98,12 @@ std::string ResolveNoCase(const std::string& folder, const std::string& relative
     return current.string();
 }
 
+std::string ProgramSubfolder(const std::string& programDir, const std::string& name) {
+    std::string folder = ResolveNoCase(programDir, name);
+    if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += PathSeparator();
+    return folder;
+}
+
 std::string ProgramFolder(const char* argv0) {
     std::string dir;
     if (const char* home = std::getenv("OSTREL_HOME"); home && *home) {

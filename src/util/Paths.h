@@ -31,6 +31,10 @@ std::string ChangeExtension(const std::string& path, const std::string& extensio
 // returns folder + relative as written (so a message names the expected file).
 std::string ResolveNoCase(const std::string& folder, const std::string& relative);
 
+// A folder of the program (Default, Data, Formats) found without regard to letter case, with a
+// trailing separator; named as written when there is none.
+std::string ProgramSubfolder(const std::string& programDir, const std::string& name);
+
 // The program folder with a trailing separator: $OSTREL_HOME when set, else the executable's folder.
 std::string ProgramFolder(const char* argv0);
 

@@ -83,6 +83,13 @@ TEST(LocalConfigPath, ABackslashIsASeparatorOnlyWhereThePathAsWrittenNamesNothin
     EXPECT_EQ(LocalConfigPath("mods\\weapons.dat", dir.Path()), dir.File("mods/weapons.dat"));
 }
 
+TEST(LocalConfigPath, FindsAProgramFileWhateverTheCaseOfItsName) {
+    test::TempDir program;
+    std::string file = program.Write("DEFAULT/STAT_TXT.TBL", "x");
+    EXPECT_EQ(LocalConfigPath("Default\\stat_txt.tbl", program.Path()), file);
+    EXPECT_EQ(LocalConfigPath("Default\\other.tbl", program.Path()), program.Path() + "Default/other.tbl");
+}
+
 TEST(RelativeConfigPath, RelativeToTheProgramFolderClimbingWhereNeeded) {
     struct Case {
         const char* path;

@@ -116,6 +116,16 @@ TEST_F(CopyPaste, ReloadEntryReadsTheDefaultFile) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(CopyPaste, ReloadEntryFindsTheDefaultFileWhateverTheCaseOfItsName) {
+    folder.Write("Default/UNITS.DAT", Image(KindUnits, 2));
+    Number(KindUnits, 4);
+    Show(KindUnits, 0);
+    ws.ReloadEntryExecute(4);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_EQ(Table(KindUnits).Value(4, 0), 2);
+    EXPECT_EQ(Table(KindUnits).Value(4, 7), 0x0202);
+}
+
 TEST_F(CopyPaste, ReloadEntryWithoutDefaultFileSaysSoAndKeepsTheValues) {
     Number(KindTechdata, 4);
     Show(KindTechdata);

@@ -138,5 +138,16 @@ TEST(DefaultFolder, RecognisedCharacterForCharacter) {
     EXPECT_FALSE(IsInDefaultFolder("/opt/ostrel/units.dat", dir));
 }
 
+// A program folder copied from a system that ignores case may name its folders and files otherwise.
+TEST_F(DatFiles, TheDefaultFolderAndFileAreFoundWhateverTheirCase) {
+    std::filesystem::remove_all(folder.File("Default"));
+    Bytes image = Image(0);
+    image[static_cast<size_t>(weapons.Position(5, 14))] = 40;
+    std::string path = folder.Write("DEFAULT/WEAPONS.DAT", image);
+    EXPECT_TRUE(IsInDefaultFolder(path, folder.Path()));
+    weapons.ReloadEntryFromDefault(5, folder.Path());
+    EXPECT_EQ(weapons.Value(5, 14), 40);
+}
+
 }  // namespace
 }  // namespace ostrel
