@@ -180,6 +180,13 @@ std::string EntryName(const EntryTreeSource& source, int id) {
     return LineOf(source.CustomNames, index);
 }
 
+bool TreeShowsTableValues(int kind, int mode, bool useCustomLabels) {
+    mode = EffectiveSortMode(kind, mode);
+    return mode == SortByData || mode == SortByProperty || (useCustomLabels && LabelVariable(kind) >= 0);
+}
+
+bool TreeShowsStatTxt(int kind, bool useCustomLabels) { return useCustomLabels && HasCustomLabels(kind); }
+
 bool SortModeAvailable(int kind, int mode) {
     switch (mode) {
     case SortById:

@@ -57,6 +57,13 @@ bool HasCustomLabels(int kind);
 // kind names it by. A line or string that is not there gives "".
 std::string EntryName(const EntryTreeSource& source, int id);
 
+// Whether a kind's tree is drawn from the values of its table (names from the label variable with
+// custom labels, groups of data sort, the order of property sort), so that a table loaded in place
+// of it must rebuild the tree.
+bool TreeShowsTableValues(int kind, int mode, bool useCustomLabels);
+// Whether a kind's tree names its entries by the stat_txt strings (custom labels).
+bool TreeShowsStatTxt(int kind, bool useCustomLabels);
+
 // The sort modes a kind offers in the View menu: ID and property sort always; data sort for units,
 // upgrades and techdata; origin sort for units, weapons, upgrades and techdata.
 bool SortModeAvailable(int kind, int mode);

@@ -54,7 +54,7 @@ void PageBinding::RefillStringTableLists(int kind, int unitPage) {
     bool refilled = false;
     for (const ControlRow* tblList : rows) {
         if (!Is(*tblList, ListSourceKind::Tbl)) continue;
-        controls_.SetItems(tblList->Name, ws_.FillFromTbl(tblList->Source.Name));
+        controls_.SetItems(tblList->Name, ws_.FillFromTbl(tblList->Source.Name, kind));
         for (const ControlRow* row : rows)
             if (Is(*row, ListSourceKind::CopyOf) && row->Source.Name == tblList->Name)
                 controls_.SetItems(row->Name, controls_.Items(tblList->Name));
@@ -64,7 +64,8 @@ void PageBinding::RefillStringTableLists(int kind, int unitPage) {
 }
 
 void PageBinding::FillSublabels(const std::string& list) {
-    Lines strings = ws_.FillFromTbl(TblFileName(TblStatTxt));
+    // Filled for the units page whatever page is current, so item v is always sublabel v.
+    Lines strings = ws_.FillFromTbl(TblFileName(TblStatTxt), KindUnits);
     Lines items{"No sublabel"};
     for (size_t i = FirstSublabel; i <= LastSublabel && i < strings.size(); ++i) items.push_back(strings[i]);
     controls_.SetItems(list, items);

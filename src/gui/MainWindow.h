@@ -92,6 +92,9 @@ public:
     void SelectNode(int kind, int position);
     // Selects entry `id` as other commands do: position `id` in ID sort, FindEntryNode otherwise.
     void SelectEntry(int kind, int id);
+    // After a rebuild: selects the node of entry `id` again, when the new tree has one, without
+    // running ListChange.
+    void KeepSelectedEntry(int kind, int id);
     // The entry ID of the current tree's selected node (-1 for a group node or none).
     int SelectedEntryId() const;
     // The entry IDs of every selected entry node of the current tree, ascending.

@@ -22,7 +22,13 @@ void MainWindow::ChangeTabExecute() {
 
     tree->setSelectionMode(step.MultiSelect ? QAbstractItemView::ExtendedSelection
                                             : QAbstractItemView::SingleSelection);
-    if (step.TreeRebuilt) RenderEntryTree(kind);
+    if (step.TreeRebuilt) {
+        // The entry shown stays selected, so that it is shown again from the values that caused
+        // the rebuild (a table opened or imported in place of the old one).
+        const int shown = NodeEntryId(tree->currentItem());
+        RenderEntryTree(kind);
+        KeepSelectedEntry(kind, shown);
+    }
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then

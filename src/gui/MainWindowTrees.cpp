@@ -172,6 +172,16 @@ void MainWindow::SelectNode(int kind, int position) {
     tree->scrollToItem(node);
 }
 
+void MainWindow::KeepSelectedEntry(int kind, int id) {
+    if (id < 0) return;
+    const int position = FindEntryNode(id, kind);
+    const auto& nodes = TreeNodes(kind);
+    if (static_cast<size_t>(position) >= nodes.size() || NodeEntryId(nodes[static_cast<size_t>(position)]) != id) return;
+    renderingTree_ = true;  // the page switch shows the entry itself
+    EntryTree(kind)->setCurrentItem(nodes[static_cast<size_t>(position)]);
+    renderingTree_ = false;
+}
+
 void MainWindow::SelectEntry(int kind, int id) {
     const int mode = EffectiveSortMode(kind, workspace_->SortMode[static_cast<size_t>(kind)]);
     SelectNode(kind, mode == SortById ? id : FindEntryNode(id, kind));

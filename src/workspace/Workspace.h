@@ -138,6 +138,9 @@ public:
     PageSwitch ChangeTab(int activePage, int activeUnitPage);
     // Fills EntryTrees[kind] in the kind's sort mode.
     void BuildEntryTree(int kind);
+    // After string table `tblKind` was replaced: the lists filled from it are refilled and the trees
+    // named by it rebuilt, each when its page is shown next.
+    void StringTableReplaced(int tblKind);
     // "Data Sort", "Origin Sort", "ID Sort" for the current kind; false (nothing changes) when the
     // kind does not offer the mode. Otherwise the tree is marked for rebuilding.
     bool SetSorting(int mode);
@@ -153,13 +156,16 @@ public:
     // The display forms of a string table, "None" first on the pages that want it and always for
     // the images table (Tbls[1] or ArchiveTbls[1]). An unloaded table is reported ("Failed to load
     // {name}.") and gives nothing, so the caller keeps its list.
+    // `forKind` is the kind whose page the list belongs to; without it, the current kind.
     std::optional<Lines> TblToList(const CustomFile& file);
+    std::optional<Lines> TblToList(const CustomFile& file, int forKind);
     // The items of a list control filled from Data/<name>.txt; a missing file is reported and
     // gives no items.
     Lines FillFromListFile(const std::string& name);
     // The items of a list control filled from the string table named `name` (letter case
     // counted); no items when no table has that name or it is not loaded.
     Lines FillFromTbl(const std::string& name);
+    Lines FillFromTbl(const std::string& name, int forKind);
 
     // ---- opening and saving (WorkspaceFiles.cpp) ----
     // "Open File...": the open dialog, then OpenDialogCanClose on the chosen file.

@@ -98,8 +98,7 @@ bool Workspace::ExtractDefaultsExecute() {
         const std::string name = TblFileName(k) + ".tbl";
         CustomFile& tbl = Tbls[static_cast<size_t>(k)];
         if (!report.Wrote(name) || !SameFile(tbl.Name, ProgramFile("Default/" + name))) continue;
-        if (LoadCustomFile(tbl, tbl.Name))
-            for (int page : PagesUsingTbl(k)) RefillLists[static_cast<size_t>(page)] = true;
+        if (LoadCustomFile(tbl, tbl.Name)) StringTableReplaced(k);
     }
     if (report.Wrote(IconsFileName) && SameFile(Icons.Name, ProgramFile(std::string("Default/") + IconsFileName)))
         if (LoadCustomFile(Icons, Icons.Name))

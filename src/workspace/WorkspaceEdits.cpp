@@ -55,6 +55,9 @@ void Workspace::EditTable(const std::string& name, const std::string& mergeKey, 
 void Workspace::ReplaceTable(int kind, const std::string& name, bool record,
                              const std::function<void(FileData&)>& load) {
     FileData& table = Tables[static_cast<size_t>(kind)];
+    // A tree drawn from the old values shows them until it is built again.
+    if (TreeShowsTableValues(kind, SortMode[static_cast<size_t>(kind)], Options.UseCustomLabels))
+        RebuildTree[static_cast<size_t>(kind)] = true;
     // Loading a table that held nothing yet (at start, or when its page is first shown) is no
     // step anybody would want to take back.
     if (!record || !table.Loaded()) {

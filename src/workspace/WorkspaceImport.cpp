@@ -10,10 +10,6 @@ namespace {
 
 constexpr int ProgressMaximum = 50;
 
-void MarkPages(std::array<bool, DatKindCount>& refillLists, const std::vector<int>& pages) {
-    for (int page : pages) refillLists[static_cast<size_t>(page)] = true;
-}
-
 }  // namespace
 
 bool Workspace::ImportFromArchive(const std::string& path) {
@@ -75,7 +71,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         TblFromArchive[static_cast<size_t>(k)] = true;
         ArchiveTbls[static_cast<size_t>(k)].LoadBuffer(std::move(*bytes));
         summary += TblFileName(k) + ".tbl, ";
-        MarkPages(RefillLists, PagesUsingTbl(k));
+        StringTableReplaced(k);
         advance();
     }
 

@@ -1,4 +1,5 @@
 // The engine's part of the page switch, and the entry trees' contents.
+#include "archives/Import.h"
 #include "editor/References.h"
 #include "util/FileIo.h"
 #include "workspace/Workspace.h"
@@ -47,11 +48,18 @@ void Workspace::BuildEntryTree(int kind) {
     source.UseCustomLabels = Options.UseCustomLabels;
     std::optional<Lines> customNames;
     if (Options.UseCustomLabels && HasCustomLabels(kind)) {
-        customNames = TblToList(TblInUse(TblStatTxt));
+        customNames = TblToList(TblInUse(TblStatTxt), kind);
         if (customNames) source.CustomNames = &*customNames;
     }
     source.IsBookmarked = [this, kind](int id) { return EntryBookmarks.IsBookmarked(kind, id); };
     EntryTrees[index] = ::ostrel::BuildEntryTree(source, SortMode[index], PropertySortKeys[index]);
+}
+
+void Workspace::StringTableReplaced(int tblKind) {
+    for (int page : PagesUsingTbl(tblKind)) RefillLists[static_cast<size_t>(page)] = true;
+    if (tblKind != TblStatTxt) return;
+    for (int k = 0; k < DatKindCount; ++k)
+        if (TreeShowsStatTxt(k, Options.UseCustomLabels)) RebuildTree[static_cast<size_t>(k)] = true;
 }
 
 bool Workspace::SetSorting(int mode) {

@@ -21,10 +21,12 @@ const CustomFile& Workspace::TblInUse(int tblKind) const {
     return TblFromArchive[k] ? ArchiveTbls[k] : Tbls[k];
 }
 
-std::optional<Lines> Workspace::TblToList(const CustomFile& file) {
+std::optional<Lines> Workspace::TblToList(const CustomFile& file) { return TblToList(file, CurrentKind); }
+
+std::optional<Lines> Workspace::TblToList(const CustomFile& file, int forKind) {
     bool isImagesTable = &file == &Tbls[TblImages] || &file == &ArchiveTbls[TblImages];
     try {
-        return ostrel::TblToList(file, TblListHasNone(CurrentKind, isImagesTable));
+        return ostrel::TblToList(file, TblListHasNone(forKind, isImagesTable));
     } catch (const Error& e) {
         ui_.Error(e.what());
         return std::nullopt;
@@ -40,10 +42,12 @@ Lines Workspace::FillFromListFile(const std::string& name) {
     }
 }
 
-Lines Workspace::FillFromTbl(const std::string& name) {
-    int kind = TblKindNamed(name);
-    if (kind < 0) return {};
-    return TblToList(TblInUse(kind)).value_or(Lines{});
+Lines Workspace::FillFromTbl(const std::string& name) { return FillFromTbl(name, CurrentKind); }
+
+Lines Workspace::FillFromTbl(const std::string& name, int forKind) {
+    int tblKind = TblKindNamed(name);
+    if (tblKind < 0) return {};
+    return TblToList(TblInUse(tblKind), forKind).value_or(Lines{});
 }
 
 }  // namespace ostrel

@@ -98,6 +98,27 @@ TEST_F(PageLists, TheSublabelListTakesStatTxtPositions1302To1555) {
     EXPECT_EQ(controls.ItemCount("UnitRankList"), 1 + 1400 - 1302);
 }
 
+// An import started on another page flags the units lists while that page is current; the lists
+// are still the units page's: no "None" in front, so item v stays sublabel v and label v string v.
+TEST_F(PageLists, StringTableListsAreFilledForTheirOwnPageWhateverPageIsCurrent) {
+    GiveStatTxt(1600);
+    for (int current : {int{KindWeapons}, int{KindImages}, int{KindOrders}, -1}) {
+        SCOPED_TRACE(current);
+        ws.CurrentKind = current;
+        ws.RefillLists[KindUnits] = true;
+        binding.ShowPage(KindUnits, UnitPageStarEdit, true);
+        Lines items = controls.Items("UnitRankList");
+        ASSERT_EQ(items.size(), 255u);
+        EXPECT_EQ(items[1], "s1302<0>");
+    }
+    for (const char* name : {"Flingy", "Icons", "Upgrades", "Behaviours", "Techdata", "DamTypes", "Explosions"})
+        folder.Write(std::string("Data/") + name + ".txt", "x\n");
+    ws.CurrentKind = KindUnits;
+    ws.RefillLists[KindWeapons] = true;
+    binding.ShowPage(KindWeapons, -1, true);
+    EXPECT_EQ(controls.Items("WeapLabel").front(), "None");
+}
+
 TEST_F(PageLists, ThePreviewsShownFollowTheOptions) {
     for (const char* name : {"Flingy", "Images", "Portdata", "ElevationLevels", "SelCircleSize"})
         folder.Write(std::string("Data/") + name + ".txt", "x\n");

@@ -20,6 +20,7 @@
 #include "gui/MainWindow.h"
 #include "gui/UpDownButtons.h"
 #include "strings/Tbl.h"
+#include "support/Archives.h"
 #include "support/EditorWindow.h"
 
 namespace ostrel {
@@ -295,6 +296,59 @@ TEST_F(EditorPages, ListsAreFilledWhenTheirPageIsShown) {
     EXPECT_EQ(sublabels->itemText(0), "No sublabel");
     EXPECT_EQ(sublabels->itemText(1), "String 1302<0>");
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+}
+
+// The units StarEdit page becomes visible a moment before the page switch makes units current; its
+// sublabel list is the units page's all the same, without the "None" other pages put in front.
+TEST_F(EditorPages, TheRankListStaysRightAfterAnImportStartedOnAnotherPage) {
+    Start();
+    Show(KindUnits, 0, UnitPageStarEdit);
+    Show(KindWeapons, 0);
+    Lines strings;
+    for (int i = 0; i < 1600; ++i) strings.push_back("Mod " + std::to_string(i));
+    std::string archive = test::WriteArchive(folder.Path() + "mod.mpq", {{"rez\\stat_txt.tbl", MakeTbl(strings)},
+                                                                         {"arr\\orders.dat", Bytes(Table(KindOrders).FileSize(), 0)}});
+    ui.paths = {archive};
+    window->MenuItem("OpenFile")->trigger();
+    ASSERT_TRUE(window->workspace().TblFromArchive[TblStatTxt]);
+
+    Show(KindUnits, 3, UnitPageStarEdit);
+    QComboBox* ranks = List("UnitRankList");
+    ASSERT_EQ(ranks->count(), 255);
+    EXPECT_EQ(ranks->itemText(0), "No sublabel");
+    EXPECT_EQ(ranks->itemText(1), "Mod 1302<0>");
+    Choose(ranks, 5);
+    EXPECT_EQ(Table(KindUnits).Value(3, 11), 5);
+    EXPECT_EQ(Edit("UnitRank")->text(), "5");
+}
+
+// With custom labels the weapons tree names each weapon by its label: a weapons table opened in
+// place of the old one renames the tree, and the weapon shown stays selected with its new values.
+TEST_F(EditorPages, CustomLabelsFollowAnOpenedTable) {
+    Lines strings;
+    for (int i = 0; i < 1600; ++i) strings.push_back("String " + std::to_string(i));
+    folder.Write("Default/stat_txt.tbl", MakeTbl(strings));
+    Start();
+    window->workspace().Options.UseCustomLabels = true;
+    window->workspace().RebuildTree.fill(true);
+    Show(KindWeapons, 7);
+    EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] None");
+
+    FileData weapons = Table(KindWeapons);
+    Bytes image = weapons.Encode();
+    for (int e = 0; e < weapons.OutputEntrycount(); ++e) {
+        image[static_cast<size_t>(weapons.Position(e, 0))] = static_cast<uint8_t>(e + 1);  // label
+        image[static_cast<size_t>(weapons.Position(e, 14))] = 50;                          // damage
+    }
+    std::string path = folder.Write("mod/weapons.dat", image);
+    ui.paths = {path};
+    window->MenuItem("OpenFile")->trigger();
+
+    ASSERT_EQ(window->SelectedEntryId(), 7);
+    EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] String 7<0>");
+    EXPECT_EQ(window->CurrentTree()->topLevelItem(0)->text(0), "[0] String 0<0>");
+    EXPECT_EQ(Edit("WeapDamageAmount")->text(), "50");
+    EXPECT_EQ(List("WeapLabel")->currentIndex(), 8);
 }
 
 TEST_F(EditorPages, AMissingListIsReportedOnceEachTimeItsPageIsPicked) {

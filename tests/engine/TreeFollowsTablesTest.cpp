@@ -1,0 +1,115 @@
+// Trees drawn from a table's values or from stat_txt are built again when either is replaced.
+#include <gtest/gtest.h>
+
+#include "archives/ArchiveNames.h"
+#include "dat/FormatFiles.h"
+#include "strings/Tbl.h"
+#include "support/Archives.h"
+#include "support/LoadedWorkspace.h"
+
+namespace ostrel {
+namespace {
+
+class TreeFollowsTables : public test::LoadedWorkspace, public testing::Test {
+protected:
+    TreeFollowsTables() { ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl(Strings("disk"))); }
+
+    // "<prefix>0" .. "<prefix>299".
+    static Lines Strings(const std::string& prefix) {
+        Lines texts;
+        for (int i = 0; i < 300; ++i) texts.push_back(prefix + std::to_string(i));
+        return texts;
+    }
+    // A DAT file of the kind whose variable `v` is `value` in every entry that has it.
+    std::string DatFile(int kind, int v, int value) {
+        FileData table;
+        LoadFormatFile(table, kind, folder.Path());
+        for (int e = 0; e < table.OutputEntrycount(); ++e)
+            if (table.HasValue(e, v)) table.SetValue(e, v, value);
+        return folder.Write("mod/" + DatFileName(kind) + ".dat", table.Encode());
+    }
+    std::vector<std::string> Captions(int kind) {
+        ws.ChangeTab(kind, 0);
+        std::vector<std::string> captions;
+        for (const TreeNode& node : ws.EntryTrees[static_cast<size_t>(kind)].Nodes) captions.push_back(node.Caption);
+        return captions;
+    }
+};
+
+struct OpenCase {
+    const char* what;
+    int kind;
+    int sortMode;
+    bool customLabels;
+    int variable;  // written into every entry of the opened file
+    int value;
+    bool rebuilt;
+    std::string firstCaption;  // of the tree shown afterwards
+};
+
+class OpenedTable : public TreeFollowsTables, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenedTable, RebuildsTheTreesDrawnFromItsValues) {
+    const OpenCase& c = GetParam();
+    ws.Options.UseCustomLabels = c.customLabels;
+    ws.SortMode[static_cast<size_t>(c.kind)] = c.sortMode;
+    Captions(c.kind);
+    ASSERT_EQ(ws.OpenDatFile(DatFile(c.kind, c.variable, c.value)), c.kind);
+    EXPECT_EQ(ws.RebuildTree[static_cast<size_t>(c.kind)], c.rebuilt);
+    EXPECT_EQ(Captions(c.kind).front(), c.firstCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpenedTable,
+    testing::Values(
+        // Label 3 is string 2 counted from 0: the weapons list has "None" in front.
+        OpenCase{"WeaponLabels", KindWeapons, SortById, true, 0, 3, true, "[0] disk2<0>"},
+        OpenCase{"UpgradeLabels", KindUpgrades, SortById, true, 8, 5, true, "[0] disk4<0>"},
+        OpenCase{"TechLabels", KindTechdata, SortById, true, 6, 7, true, "[0] disk6<0>"},
+        // Data sort groups upgrades by race: every upgrade is Protoss now.
+        OpenCase{"UpgradeRaces", KindUpgrades, SortByData, false, 9, 2, true, "Protoss Upgrades"},
+        // Property sort orders by the values (all equal here, so by ID).
+        OpenCase{"PropertySort", KindWeapons, SortByProperty, false, 0, 3, true, "[0] weapons 0"},
+        // Names from the entry list in ID sort do not follow the table: the tree is kept.
+        OpenCase{"ListNames", KindWeapons, SortById, false, 0, 3, false, "[0] weapons 0"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(TreeFollowsTables, UnitNamesComeFromStatTxtByIdNotFromTheTable) {
+    ws.Options.UseCustomLabels = true;
+    Captions(KindUnits);
+    ws.OpenDatFile(DatFile(KindUnits, 0, 4));
+    EXPECT_FALSE(ws.RebuildTree[KindUnits]);
+}
+
+TEST_F(TreeFollowsTables, AStatTxtImportRenamesTheLabelledTrees) {
+    ws.Options.UseCustomLabels = true;
+    for (int kind : {KindUnits, KindWeapons, KindUpgrades, KindTechdata, KindFlingy}) Captions(kind);
+    EXPECT_EQ(Captions(KindUnits).front(), "[0] disk0<0>");
+
+    std::string archive = test::WriteArchive(folder.File("mod.mpq"),
+                                             {{TblInternalName(TblStatTxt), MakeTbl(Strings("mod"))},
+                                              {DatInternalName(KindFlingy), Image(KindFlingy)}});
+    ws.RefillLists.fill(false);
+    ASSERT_TRUE(ws.ImportFromArchive(archive));
+    for (int kind : {KindUnits, KindWeapons, KindUpgrades, KindTechdata})
+        EXPECT_TRUE(ws.RebuildTree[static_cast<size_t>(kind)]) << kind;
+    EXPECT_FALSE(ws.RebuildTree[KindFlingy]);
+    EXPECT_EQ(Captions(KindUnits).front(), "[0] mod0<0>");
+    EXPECT_EQ(Captions(KindWeapons).front(), "[0] None");  // label 0
+    EXPECT_TRUE(ws.RefillLists[KindWeapons]);
+}
+
+TEST_F(TreeFollowsTables, WithoutCustomLabelsAStatTxtImportLeavesTheTrees) {
+    for (int kind : {KindUnits, KindWeapons}) Captions(kind);
+    std::string archive = test::WriteArchive(folder.File("mod.mpq"),
+                                             {{TblInternalName(TblStatTxt), MakeTbl(Strings("mod"))},
+                                              {DatInternalName(KindFlingy), Image(KindFlingy)}});
+    ws.RefillLists.fill(false);
+    ASSERT_TRUE(ws.ImportFromArchive(archive));
+    EXPECT_FALSE(ws.RebuildTree[KindUnits]);
+    EXPECT_FALSE(ws.RebuildTree[KindWeapons]);
+    EXPECT_TRUE(ws.RefillLists[KindUnits]);
+}
+
+}  // namespace
+}  // namespace ostrel
