@@ -16,6 +16,7 @@
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "util/Error.h"
+#include "tools/DerivedNames.h"
 #include "util/Paths.h"
 #include "workspace/Workspace.h"
 
@@ -139,10 +140,27 @@ std::string ConfiguredGameDir(const std::string& programDir) {
     }
 }
 
+// What the names written into Data/ came to, one line per list.
+void PrintNamedLists(Context& c, const std::vector<NamedListReport>& reports) {
+    for (const NamedListReport& list : reports) {
+        c.out << "names   " << list.FileName << ": " << list.Replaced << " named";
+        if (list.Placeholders > 0) c.out << ", " << list.Placeholders << " still numbered";
+        c.out << '\n';
+    }
+}
+
 int ExtractDefaults(Context& c) {
     std::string gameOption = TakeOption(c.args, "--game");
+    std::string namesFrom = TakeOption(c.args, "--names-from");
     bool force = TakeFlag(c.args, "--force");
-    if (!c.args.empty()) throw UsageError("takes only --game DIR and --force");
+    if (!c.args.empty()) throw UsageError("takes only --game DIR, --force and --names-from DIR");
+    // Names from a mod's own tables: the game is not needed for that.
+    if (!namesFrom.empty()) {
+        if (!gameOption.empty() || force) throw UsageError("--names-from DIR takes no --game or --force");
+        if (!DirectoryExists(namesFrom)) throw Error("The folder \"" + namesFrom + "\" does not exist.");
+        PrintNamedLists(c, WriteDerivedNames(c.programDir, namesFrom));
+        return 0;
+    }
 
     // Found as at start: the folder in the settings, else the one the game's setup recorded.
     std::string gameDir = gameOption;
@@ -163,6 +181,7 @@ int ExtractDefaults(Context& c) {
         }
     }
     c.out << report.Count(ExtractedFile::Outcome::Written) << " files written to " << report.DefaultFolder << '\n';
+    PrintNamedLists(c, WriteDerivedNames(c.programDir, report.DefaultFolder));
     return report.Count(ExtractedFile::Outcome::Problem) > 0 ? 1 : 0;
 }
 
@@ -175,9 +194,10 @@ Registrar patchCommand({"patch", "OUT.exe ARCHIVE [--force]",
                         "a self-executing patch that carries the archive; in an existing patch only the archive is "
                         "replaced (--force overwrites a file that holds none)",
                         Patch});
-Registrar extractDefaultsCommand({"extract-defaults", "[--game DIR] [--force]",
+Registrar extractDefaultsCommand({"extract-defaults", "[--game DIR] [--force] | --names-from DIR",
                                   "fills Default/ from the game's archives, replacing the placeholders (others only "
-                                  "with --force)",
+                                  "with --force), and names images, sprites, sounds, portraits, maps and scripts in "
+                                  "Data/ from them; --names-from takes the names from a folder of tables instead",
                                   ExtractDefaults});
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "archives/ExtractDefaults.h"
 #include "archives/Import.h"
 #include "archives/Placeholders.h"
+#include "tools/DerivedNames.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
@@ -37,6 +38,13 @@ std::string Summary(const ExtractReport& report) {
     for (const ExtractedFile& file : report.Files)
         if (file.Result == ExtractedFile::Outcome::Problem) text += "\n" + file.Detail;
     return text;
+}
+
+std::string NamesSummary(const std::vector<NamedListReport>& named) {
+    std::string list;
+    for (const NamedListReport& file : named)
+        if (file.Replaced > 0) list += (list.empty() ? "" : ", ") + file.FileName + " (" + std::to_string(file.Replaced) + ")";
+    return list.empty() ? "" : "\n\nNamed from the game's tables in Data/: " + list;
 }
 
 }  // namespace
@@ -90,8 +98,28 @@ bool Workspace::ExtractDefaultsExecute() {
         return false;
     }
     ui_.ProgressHide();
+    // The numbered names of images, sprites, sounds, portraits, maps and scripts give way to the
+    // names the tables now in Default/ give them.
+    std::vector<NamedListReport> named;
+    try {
+        named = WriteDerivedNames(ProgramDir, report.DefaultFolder);
+    } catch (const Error& e) {
+        ui_.Error(e.what());
+    }
     ui_.Message(report.Count(ExtractedFile::Outcome::Problem) > 0 ? MessageType::Warning : MessageType::Information,
-                Summary(report));
+                Summary(report) + NamesSummary(named));
+    for (const NamedListReport& file : named) {
+        if (file.Replaced == 0) continue;
+        for (int k = 0; k < DatKindCount; ++k) {
+            if (!EqualsNoCase(file.FileName, DatFileName(k) + ".txt")) continue;
+            try {
+                EntryLists[static_cast<size_t>(k)] = LoadLines(ProgramFile("Data/" + file.FileName));
+                RebuildTree[static_cast<size_t>(k)] = true;
+            } catch (const Error& e) {
+                ui_.Error(e.what());
+            }
+        }
+    }
 
     // Whatever was loaded from the files just replaced is loaded again.
     for (int k = 0; k < TblKindCount; ++k) {

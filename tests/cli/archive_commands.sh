@@ -156,4 +156,15 @@ rm home/Ostrel.ini
 WINEPREFIX="$WORK/nowine" OSTREL_HOME="$WORK/home" "$CLI" extract-defaults 2> err; [ $? -eq 1 ] || fail "no game found"
 grep -q -- "--game DIR" err || fail "the no-game message should name --game"
 OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --game "$WORK/none" 2>/dev/null; [ $? -eq 1 ] || fail "missing game folder"
+# ---- extract-defaults --names-from: names from a mod's tables, the person's lines kept ----
+mkdir -p home/Data mod
+printf 'Image #0\nMy image\nImage #2\nNone\n' > home/Data/images.txt
+{ printf '\001\000\000\000\002\000\000\000'; head -c 37954 /dev/zero; } > mod/IMAGES.DAT
+printf '\002\000\006\000\035\000unit\\terran\\marine.grp\000zerg\\avenger.grp\000' > mod/images.tbl
+OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from mod > names.out 2> names.err || fail "--names-from: $(cat names.err)"
+[ "$(cat home/Data/images.txt)" = "$(printf 'terran\\marine\nMy image\nImage #2\nNone')" ] \
+    || fail "names written: $(cat home/Data/images.txt)"
+grep -q "names   images.txt: 1 named, 1 still numbered" names.out || fail "names report: $(cat names.out)"
+OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from "$WORK/none" 2>/dev/null; [ $? -eq 1 ] || fail "missing names folder"
+OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from mod --game sc 2>/dev/null; [ $? -ne 0 ] || fail "--names-from with --game"
 echo "archive commands: ok"

@@ -3,6 +3,7 @@
 #include "archives/ArchiveNames.h"
 #include "archives/ExtractDefaults.h"
 #include "archives/Placeholders.h"
+#include "strings/Tbl.h"
 #include "support/Archives.h"
 #include "support/LoadedWorkspace.h"
 
@@ -91,6 +92,26 @@ TEST_F(Defaults, ExtractionReplacesPlaceholdersAndReloadsTheDefaultTables) {
 
     ASSERT_TRUE(ws.UndoExecute());
     EXPECT_EQ(Table(KindUnits).Value(0, 0), 0);
+}
+
+TEST_F(Defaults, ExtractionNamesTheImagesAndTheirTreeFromTheGamesTables) {
+    std::string game = folder.File("game");
+    MakeFolder(game);
+    Bytes images = Image(KindImages);
+    images[0] = 1;  // image 0: GRP string 1
+    test::WriteArchive(game + "/StarDat.mpq", {{DatInternalName(KindImages), images},
+                                               {TblInternalName(TblImages), MakeTbl({"unit\\protoss\\zealot.grp"})}});
+    ws.GameDir = game;
+    folder.Write("Data/images.txt", "Image #0\nMy image\nNone\n");
+    ws.EntryLists[KindImages] = LoadLines(folder.File("Data/images.txt"));
+
+    ASSERT_TRUE(ws.ExtractDefaultsExecute());
+    EXPECT_EQ(LoadLines(folder.File("Data/images.txt")), (Lines{"protoss\\zealot", "My image", "None"}));
+    EXPECT_EQ(ws.EntryLists[KindImages].front(), "protoss\\zealot");
+    EXPECT_TRUE(ws.RebuildTree[KindImages]);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_NE(ui.messages.front().text.find("Named from the game's tables in Data/: images.txt (1)"), std::string::npos)
+        << ui.messages.front().text;
 }
 
 TEST_F(Defaults, AFolderWithoutTheGameIsReported) {
