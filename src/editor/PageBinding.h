@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "editor/ControlMap.h"
 #include "editor/EditorControls.h"
@@ -75,6 +76,8 @@ private:
     Workspace& ws_;
     EditorControls& controls_;
     bool showingEntry_ = true;
+    // The Workspace::ListFilesGeneration each list of a list file was filled at.
+    std::unordered_map<std::string, unsigned> listFileFilledAt_;
 };
 
 }  // namespace ostrel

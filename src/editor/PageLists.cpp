@@ -1,4 +1,6 @@
 // The Show handlers of the pages: filling their lists and what the options show.
+#include <algorithm>
+
 #include "dat/Kinds.h"
 #include "editor/PageBinding.h"
 #include "workspace/Workspace.h"
@@ -20,15 +22,25 @@ void PageBinding::ShowPage(int kind, int unitPage, bool byPageSwitch) {
     if (!page) return;
     std::vector<const ControlRow*> rows = PageRows(*page);
 
-    // File lists, once: they stay as they are until the program ends.
-    for (const ControlRow* row : rows)
-        if (Is(*row, ListSourceKind::File) && controls_.ItemCount(row->Name) == 0)
-            controls_.SetItems(row->Name, ws_.FillFromListFile(row->Source.Name));
+    // File lists, once, and again after the list files were rewritten (new names extracted).
+    std::vector<std::string> refilled;
+    for (const ControlRow* row : rows) {
+        if (!Is(*row, ListSourceKind::File)) continue;
+        auto filledAt = listFileFilledAt_.find(row->Name);
+        bool current = filledAt != listFileFilledAt_.end() && filledAt->second == ws_.ListFilesGeneration;
+        if (current && controls_.ItemCount(row->Name) > 0) continue;
+        controls_.SetItems(row->Name, ws_.FillFromListFile(row->Source.Name));
+        listFileFilledAt_[row->Name] = ws_.ListFilesGeneration;
+        refilled.push_back(row->Name);
+    }
     if (byPageSwitch) RefillStringTableLists(kind, unitPage);
-    // Copies take their source's items once that is filled.
-    for (const ControlRow* row : rows)
-        if (Is(*row, ListSourceKind::CopyOf) && controls_.ItemCount(row->Name) == 0)
+    // Copies take their source's items once that is filled, and again when a file list was refilled.
+    for (const ControlRow* row : rows) {
+        if (!Is(*row, ListSourceKind::CopyOf)) continue;
+        bool sourceRefilled = std::find(refilled.begin(), refilled.end(), row->Source.Name) != refilled.end();
+        if (controls_.ItemCount(row->Name) == 0 || sourceRefilled)
             controls_.SetItems(row->Name, controls_.Items(row->Source.Name));
+    }
     // The sublabel list follows the flag alone.
     for (const ControlRow* row : rows)
         if (Is(*row, ListSourceKind::Sublabels) && ws_.RefillLists[static_cast<size_t>(kind)]) FillSublabels(row->Name);

@@ -59,6 +59,8 @@ public:
     bool ExportAsExe = false;
     std::array<bool, DatKindCount> RebuildTree{};
     std::array<bool, DatKindCount> RefillLists{};
+    // Counts the rewrites of the list files in Data/; lists filled from them refill when it moves.
+    unsigned ListFilesGeneration = 0;
     std::array<bool, UnitPageCount> PageCopied{};
     std::array<bool, DatKindCount> EntryCopied{};
     std::array<bool, DatKindCount> ExportDat{};

@@ -110,6 +110,7 @@ bool Workspace::ExtractDefaultsExecute() {
                 Summary(report) + NamesSummary(named));
     for (const NamedListReport& file : named) {
         if (file.Replaced == 0) continue;
+        ++ListFilesGeneration;
         for (int k = 0; k < DatKindCount; ++k) {
             if (!EqualsNoCase(file.FileName, DatFileName(k) + ".txt")) continue;
             try {

@@ -14,7 +14,7 @@ protected:
     }
 };
 
-TEST_F(PageLists, FileListsAreFilledOnceAndCopiesTakeTheirItems) {
+TEST_F(PageLists, FileListsAreFilledOnceUntilRewrittenAndCopiesTakeTheirItems) {
     folder.Write("Data/units.txt", "Marine\nGhost\n");
     ws.CurrentKind = KindUnits;
     binding.ShowPage(KindUnits, UnitPageAdvanced, true);
@@ -26,6 +26,14 @@ TEST_F(PageLists, FileListsAreFilledOnceAndCopiesTakeTheirItems) {
     binding.ShowPage(KindUnits, UnitPageAdvanced, true);
     EXPECT_EQ(controls.Items("UnitSub1"), (Lines{"Marine", "Ghost"}));
     EXPECT_TRUE(ui.messages.empty());
+
+    // Once the list files were rewritten (names extracted from the game), the lists and their copies
+    // take the new lines at the next showing.
+    ++ws.ListFilesGeneration;
+    binding.ShowPage(KindUnits, UnitPageAdvanced, false);
+    EXPECT_EQ(controls.Items("UnitSub1"), (Lines{"Changed"}));
+    EXPECT_EQ(controls.Items("UnitSub2"), (Lines{"Changed"}));
+    EXPECT_EQ(controls.Items("UnitInfestationList"), (Lines{"Changed"}));
 }
 
 TEST_F(PageLists, AMissingListFileIsReportedAndTriedAgainNextTime) {

@@ -109,6 +109,7 @@ TEST_F(Defaults, ExtractionNamesTheImagesAndTheirTreeFromTheGamesTables) {
     EXPECT_EQ(LoadLines(folder.File("Data/images.txt")), (Lines{"protoss\\zealot", "My image", "None"}));
     EXPECT_EQ(ws.EntryLists[KindImages].front(), "protoss\\zealot");
     EXPECT_TRUE(ws.RebuildTree[KindImages]);
+    EXPECT_NE(ws.ListFilesGeneration, 0u);  // the lists filled from Data/ refill
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_NE(ui.messages.front().text.find("Named from the game's tables in Data/: images.txt (1)"), std::string::npos)
         << ui.messages.front().text;
