@@ -31,8 +31,9 @@ printf '0\tZerg\n1\t\n2\tProtoss\n' | cmp -s - "$WORK/out" || fail "list output:
 OSTREL_HOME="$WORK/home" "$CLI" list Animations 2> "$WORK/err"; [ $? -eq 1 ] || fail "missing list status"
 grep -qF "The following list was not found: Animations.txt" "$WORK/err" || fail "missing list message"
 
-# the lists shipped beside the program
-[ "$("$CLI" list units | wc -l)" -eq 228 ] || fail "units list length"
+# the lists shipped beside the program: 228 units, then "None", the value the game uses for none
+[ "$("$CLI" list units | wc -l)" -eq 229 ] || fail "units list length"
+[ "$("$CLI" list units | tail -n 1)" = "$(printf '228\tNone')" ] || fail "units list end: $("$CLI" list units | tail -n 1)"
 
 # grp: one frame of 6 x 2 at (1, 2) in an 8 x 4 box
 printf '\001\000\010\000\004\000\001\002\006\002\016\000\000\000\004\000\011\000\202\103\007\001\011\003\001\002\003\203' > "$WORK/one.grp"
