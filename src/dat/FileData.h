@@ -106,7 +106,7 @@ private:
     size_t Index(int e, int v) const {
         return static_cast<size_t>(e) * static_cast<size_t>(varcount_) + static_cast<size_t>(v);
     }
-    uint32_t ReadValueAt(const Bytes& image, int e, int v) const;
+    uint32_t ReadValueAt(std::span<const uint8_t> image, int e, int v) const;
 
     int32_t inputEntrycount_ = 0;
     int32_t outputEntrycount_ = 0;

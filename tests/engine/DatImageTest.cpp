@@ -85,6 +85,96 @@ TEST(DatImage, EveryKindRoundTripsRandomContent) {
     }
 }
 
+// For every real layout, values that use every bit come back from an encode and decode truncated to
+// their byte size, and entries a variable does not cover come back as 0.
+TEST(DatImage, EveryKindKeepsTheLowBytesOfAnyValue) {
+    std::mt19937 random(54321);
+    for (int k = 0; k < DatKindCount; ++k) {
+        FileData t;
+        LoadFormatFile(t, k, test::ResourcesDir());
+        for (int e = 0; e < t.OutputEntrycount(); ++e)
+            for (int v = 0; v < t.Varcount(); ++v) t.SetValue(e, v, static_cast<int32_t>(random()));
+        FileData expected;
+        LoadFormatFile(expected, k, test::ResourcesDir());
+        for (int e = 0; e < t.OutputEntrycount(); ++e)
+            for (int v = 0; v < t.Varcount(); ++v) {
+                uint64_t mask = (uint64_t{1} << (8 * t.Size(v))) - 1;
+                auto low = static_cast<uint32_t>(static_cast<uint32_t>(t.Value(e, v)) & mask);
+                expected.SetValue(e, v, t.HasValue(e, v) ? static_cast<int32_t>(low) : 0);
+            }
+        Bytes image = t.Encode();
+        ASSERT_EQ(image.size(), t.FileSize()) << DatFileName(k);
+        t.Decode(image);
+        for (int e = 0; e < t.OutputEntrycount(); ++e)
+            for (int v = 0; v < t.Varcount(); ++v)
+                ASSERT_EQ(t.Value(e, v), expected.Value(e, v)) << DatFileName(k) << " entry " << e << " variable " << v;
+    }
+}
+
+// Small layouts of every value size, decoded from whole and from cut images: values whose bytes lie
+// partly past the end of the image keep the bytes that are there.
+struct DecodeCase {
+    const char* name;
+    Lines format;
+    Bytes image;
+    std::vector<std::vector<int32_t>> values;  // [entry][variable]
+};
+
+TEST(DatImage, DecodesEveryValueSizeFromWholeAndCutImages) {
+    const Lines sizes = {"InputEntrycount=2", "OutputEntrycount=2", "Varcount=4",
+                         "0Size=1", "1Size=2", "2Size=3", "3Size=4"};
+    const Bytes whole = {0x01, 0x02, 0x11, 0x12, 0x21, 0x22, 0x31, 0x32, 0x33, 0x41, 0x42, 0x43,
+                         0x51, 0x52, 0x53, 0x54, 0x61, 0x62, 0x63, 0xF4};
+    const std::vector<DecodeCase> cases = {
+        {"whole", sizes, whole,
+         {{0x01, 0x1211, 0x333231, 0x54535251}, {0x02, 0x2221, 0x434241, static_cast<int32_t>(0xF4636261)}}},
+        {"cut inside a 3-byte value", sizes, Bytes(whole.begin(), whole.begin() + 11),
+         {{0x01, 0x1211, 0x333231, 0}, {0x02, 0x2221, 0x4241, 0}}},
+        {"cut inside a 4-byte value", sizes, Bytes(whole.begin(), whole.begin() + 18),
+         {{0x01, 0x1211, 0x333231, 0x54535251}, {0x02, 0x2221, 0x434241, 0x6261}}},
+        {"a variable that starts late and ends early",
+         {"InputEntrycount=4", "OutputEntrycount=4", "Varcount=2", "0Size=2", "1VarStart=1", "1VarEnd=2", "1Size=3"},
+         {1, 0, 2, 0, 3, 0, 4, 0, 0xA1, 0xA2, 0xA3, 0xB1, 0xB2, 0xB3},
+         {{1, 0}, {2, 0xA3A2A1}, {3, 0xB3B2B1}, {4, 0}}},
+        {"more entries in memory than in the file",
+         {"InputEntrycount=2", "OutputEntrycount=3", "Varcount=1", "0VarEnd=2", "0Size=2"},
+         {1, 1, 2, 2, 3, 3},
+         {{0x0101}, {0x0202}, {0}}},
+    };
+    for (const DecodeCase& c : cases) {
+        FileData t;
+        t.SetKind(KindWeapons);
+        t.ReadFormat(c.format);
+        for (int e = 0; e < t.OutputEntrycount(); ++e)
+            for (int v = 0; v < t.Varcount(); ++v) t.SetValue(e, v, 0x5A5A5A5A);  // nothing may survive
+        t.Decode(c.image);
+        for (int e = 0; e < t.OutputEntrycount(); ++e)
+            for (int v = 0; v < t.Varcount(); ++v)
+                EXPECT_EQ(t.Value(e, v), c.values[static_cast<size_t>(e)][static_cast<size_t>(v)])
+                    << c.name << ": entry " << e << " variable " << v;
+    }
+}
+
+// A units image cut inside an interleaved run reads the values before the cut and zeros after it.
+TEST(DatImage, UnitsImageCutInsideAnInterleavedRun) {
+    FileData units;
+    LoadFormatFile(units, KindUnits, test::ResourcesDir());
+    Bytes image(units.FileSize(), 0);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 1);
+    FileData reference;
+    LoadFormatFile(reference, KindUnits, test::ResourcesDir());
+    reference.Decode(image);
+    const int cut = units.Offset(36) + 4 * 10 + 3;  // inside entry 10's height
+    image.resize(static_cast<size_t>(cut));
+    units.Decode(image);
+    EXPECT_EQ(units.Value(9, 37), reference.Value(9, 37));
+    EXPECT_EQ(units.Value(10, 36), reference.Value(10, 36));
+    EXPECT_EQ(units.Value(10, 37), reference.Value(10, 37) & 0xFF);
+    EXPECT_EQ(units.Value(11, 36), 0);
+    EXPECT_EQ(units.Value(11, 37), 0);
+    EXPECT_EQ(units.Value(0, units.Varcount() - 1), 0);
+}
+
 TEST(DatImage, UnitsInterleavedValuesLandEntryByEntry) {
     FileData units;
     LoadFormatFile(units, KindUnits, test::ResourcesDir());
