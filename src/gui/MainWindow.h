@@ -28,6 +28,7 @@ class QTreeWidgetItem;
 namespace ostrel {
 
 class AboutBox;
+class CompareFilesWindow;
 class CreditsBox;
 class DoodadInfoBox;
 class EditorBinding;
@@ -154,6 +155,8 @@ public:
     // "Export file(s)...": the export box, then the save dialog and the patch setup.
     void FileExportExecute();
     ExportBox* ExportDialog() const { return exportBox_; }
+    // File > "Compare/Merge Files..." (MainWindowCompare.cpp).
+    CompareFilesWindow* CompareDialog() const { return compareWindow_; }
     PatchSaveForm* PatchDialog() const { return patchSaveForm_; }
     // A double click in "Used by:" opens the entry of the chosen line.
     void UsedListDblClick();
@@ -234,6 +237,7 @@ private:
     void ConnectCopyPaste();
     void ConnectReferences();
     void ConnectEdits();
+    void ConnectCompare();
     // Ends typing in the focused box, so that what it holds is one finished step.
     void CommitTypedValue();
 
@@ -281,6 +285,7 @@ private:
     EditorBinding* pages_ = nullptr;
     ExportBox* exportBox_ = nullptr;
     PatchSaveForm* patchSaveForm_ = nullptr;
+    CompareFilesWindow* compareWindow_ = nullptr;
 };
 
 }  // namespace ostrel

@@ -16,6 +16,7 @@ void MainWindow::ConnectCommands() {
     ConnectCopyPaste();
     ConnectReferences();
     ConnectEdits();
+    ConnectCompare();
 }
 
 }  // namespace ostrel
