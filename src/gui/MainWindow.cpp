@@ -75,6 +75,8 @@ bool MainWindow::Start() {
     pages_->FitToFormats();
     ApplyWindowGeometry();
     RefreshHistoryMenu();
+    ExternalProgramsChangeExecute();
+    ApplyHintsOption();
     return !EndRequested();
 }
 

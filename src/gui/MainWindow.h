@@ -33,6 +33,7 @@ class CreditsBox;
 class DoodadInfoBox;
 class EditorBinding;
 class ExportBox;
+class OptionsBox;
 class PatchSaveForm;
 class ProgressForm;
 class TabRows;
@@ -179,6 +180,25 @@ public:
     // File > "Extract Defaults from the Game...".
     void ExtractDefaultsExecute();
 
+    // ---- options, links, FAQ, labels and hints (MainWindowOptions.cpp, MainWindowTexts.cpp) ----
+    // File > "Options...".
+    void OptionsMenuClick();
+    OptionsBox* OptionsDialog() const { return optionsBox_; }
+    // "Reset Window": the designed sizes of the window, the hint box and the entry-list panel.
+    void DefaultSizeClick();
+    // Rebuilds the Links menu and the options' links list from the workspace's links.
+    void ExternalProgramsChangeExecute();
+    // Starts link `index` of the Links menu.
+    void LoadExternalProgramExecute(size_t index);
+    // Who starts links: the desktop's services unless a test sets another.
+    void SetLinkStarter(std::unique_ptr<LinkStarter> starter);
+    // The answer box of FAQ item `item`.
+    void FAQClickExecute(int item);
+    // A control of the editor pages took the focus: its hint in the hint box.
+    void LoadHintExecute(const std::string& controlName);
+    // The hints as tooltips of the editor's controls, while ShowHints is on; the hint box emptied when off.
+    void ApplyHintsOption();
+
     // ---- widgets, named as everywhere else in the program ----
     QWidget* ElGrandoListos = nullptr;
     QWidget* SearchPanel = nullptr;
@@ -286,6 +306,12 @@ private:
     ExportBox* exportBox_ = nullptr;
     PatchSaveForm* patchSaveForm_ = nullptr;
     CompareFilesWindow* compareWindow_ = nullptr;
+    OptionsBox* optionsBox_ = nullptr;
+    std::unique_ptr<LinkStarter> linkStarter_;
+    // Shows a control's hint when it takes the focus (MainWindowTexts.cpp).
+    QObject* hintFilter_ = nullptr;
+    void ConnectOptions();
+    void ConnectHints();
 };
 
 }  // namespace ostrel

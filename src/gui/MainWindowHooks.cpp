@@ -5,10 +5,6 @@
 
 namespace ostrel {
 
-void MainWindow::LoadFAQ() {}
-
-void MainWindow::ReadLabels() {}
-
 void MainWindow::ConnectCommands() {
     ConnectHistory();
     ConnectBookmarks();
@@ -17,6 +13,7 @@ void MainWindow::ConnectCommands() {
     ConnectReferences();
     ConnectEdits();
     ConnectCompare();
+    ConnectOptions();
 }
 
 }  // namespace ostrel

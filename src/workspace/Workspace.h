@@ -14,6 +14,8 @@
 #include "strings/StringList.h"
 #include "tools/Bookmarks.h"
 #include "tools/History.h"
+#include "tools/Links.h"
+#include "tools/OptionsRules.h"
 #include "workspace/EditHistory.h"
 #include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
@@ -304,6 +306,35 @@ public:
     // holds it; nullopt when none holds it or it cannot be read.
     std::optional<Bytes> ReadGameFile(const std::string& internalName) const;
 
+    // ---- the options dialog and external links (WorkspaceOptions.cpp) ----
+    // Custom file `file` is a string table (TblKind) or the icons (CustomIconsFile, tools/OptionsRules.h).
+    CustomFile& CustomFileOf(int file);
+    // Its path as the program starts with it: Default/ and its file name.
+    std::string DefaultCustomFilePath(int file) const;
+    // A browse button: the open dialog until a file is taken or the person cancels; true when taken.
+    bool OptionsCustomFileLoad(int file);
+    // The dialog's check of a chosen file: false (after saying why) keeps the dialog open.
+    bool CustomFileChosen(int file, const std::string& path);
+    // "Default": the default path, unless `boxText` shows it already. Returns the path now shown
+    // when the file was reloaded.
+    std::optional<std::string> OptionsDefaultClick(int file, const std::string& boxText);
+    // Typing in a path box: a text naming an existing file loads it, whatever its name.
+    bool OptionsPathChange(int file, const std::string& text);
+    void SetUseCustomLabels(bool on);
+    // The graphics archive's "...": the open dialog until an archive opens or the person cancels.
+    bool ExtGRPSourceLoadClick();
+    bool GrpSourceChosen(const std::string& path);
+    // The links list; every change is followed by the window's rebuild of the Links menu.
+    bool AddExternalProgExecute();
+    bool ExternalProgChosen(const std::string& path);
+    bool RemoveExternalProgram(int index);
+    // Asks first; true when the list was cleared.
+    bool RemoveAllExternalPrograms();
+    // Starts link `index` of the Links menu; a missing file is reported and stays in the list.
+    void LoadExternalProgramExecute(size_t index, LinkStarter& starter);
+    // "Associate DATs": asks, writes the association for `executable` and says how it went.
+    bool AssociateDatExecute(const std::string& executable);
+
     // ---- import and export (WorkspaceImport.cpp, WorkspaceExport.cpp) ----
     // Takes the DAT files, string tables and command icons of an archive into the workspace.
     // Returns false only when the archive does not open.
@@ -345,6 +376,9 @@ private:
     // Replaces table `kind` through `load` as one step called `name` (or silently, when the table
     // was not loaded yet or `record` is off). The table then counts as saved.
     void ReplaceTable(int kind, const std::string& name, bool record, const std::function<void(FileData&)>& load);
+    // Sets the marks a change in the options dialog calls for.
+    void SetMarks(const ChangeMarks& marks);
+
     // Shows the page and entry of an undone or redone step.
     void ShowStep(const EditStep& step, bool undone);
     // Asks Save / Discard / Cancel about `modified` tables; `safeDefault` is the headless answer.

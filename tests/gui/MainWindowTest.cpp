@@ -131,7 +131,7 @@ TEST_F(Window, MenusHoldEveryItemInOrderWithCaptionsAndShortcuts) {
         {"Bookmarks",
          {{"", "", ""}, {"ClearCurrentBookmarks1", "Clear Current Bookmarks", ""}, {"", "", ""},
           {"ClearBookmarks1", "Clear All Bookmarks", ""}}},
-        {"ExternalProgMenu", {}},
+        // The Links menu follows the links (OptionsBoxTest).
         {"AboutMenu",
          {{"FAQMenu", "FA&Q", ""}, {"DoodadsInfo1", "Doodads Info", ""}, {"", "", ""}, {"Credits", "Credits...", ""},
           {"AboutOstrel", "About Ostrel...", "F1"}}},
