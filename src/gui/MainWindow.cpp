@@ -35,9 +35,8 @@ const std::array<const char*, UnitPageCount> MainWindow::UnitPageCaptions = {
     "Basic", "Advanced", "Sounds", "Graphics", "StarEdit", "AI Actions"};
 
 namespace {
-constexpr int DesignWidth = 800;
-constexpr int DesignHeight = 580;
-constexpr int ListPanelWidth = 318;
+constexpr int DesignWidth = WindowGeometry::DesignedWidth;
+constexpr int DesignHeight = WindowGeometry::DesignedHeight;
 }  // namespace
 
 MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList arguments)

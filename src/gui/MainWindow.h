@@ -228,6 +228,10 @@ public:
     QMenu* BookmarksMenu = nullptr;
     QMenu* ExternalProgMenu = nullptr;
 
+    // The designed widths of the entry-list panel and the hint box.
+    static constexpr int ListPanelWidth = 318;
+    static constexpr int InfoTextWidth = 205;
+
     // The object names of the editor pages and unit pages, in kind and page order.
     static const std::array<const char*, DatKindCount> EditorPageNames;
     static const std::array<const char*, UnitPageCount> UnitPageNames;

@@ -17,11 +17,6 @@ namespace ostrel {
 
 namespace {
 
-constexpr int DesignWidth = 800;
-constexpr int DesignHeight = 580;
-constexpr int InfoTextWidth = 205;
-constexpr int ListPanelWidth = 318;
-
 // Starts links with the desktop's services: a program directly, a document through the desktop's
 // association. Neither passes the path through a shell.
 class DesktopLinkStarter : public LinkStarter {
@@ -54,7 +49,7 @@ void MainWindow::SetLinkStarter(std::unique_ptr<LinkStarter> starter) { linkStar
 
 void MainWindow::DefaultSizeClick() {
     if (isMaximized() || isMinimized()) showNormal();
-    resize(DesignWidth, DesignHeight);
+    resize(WindowGeometry::DesignedWidth, WindowGeometry::DesignedHeight);
     // The panes take their widths once the window has its new size.
     auto fitPanes = [this] {
         const QList<int> panes = Splitter->sizes();

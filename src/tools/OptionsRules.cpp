@@ -1,27 +1,16 @@
 #include "tools/OptionsRules.h"
 
+#include "archives/Import.h"
 #include "util/Paths.h"
 #include "util/Text.h"
 
 namespace ostrel {
 
-namespace {
-// The pages with lists filled from stat_txt.
-std::vector<int> StatTxtLists() { return {KindUnits, KindWeapons, KindUpgrades, KindTechdata, KindOrders}; }
-}  // namespace
-
 ChangeMarks MarksForFileChange(int file, FileChangeWay way) {
-    switch (file) {
-        case TblStatTxt:
-            if (way == FileChangeWay::HandEdit) return {StatTxtLists(), KindsNamedFromStatTxt()};
-            return {StatTxtLists(), {}};
-        case TblImages: return {{KindImages}, {}};
-        case TblPortdata: return {{KindPortdata}, {}};
-        case TblSfxdata: return {{KindSfxdata}, {}};
-        case TblMapdata: return {{KindMapdata}, {}};
-        case CustomIconsFile: return {{KindWeapons, KindUpgrades, KindTechdata}, {}};
-        default: return {};
-    }
+    if (file == CustomIconsFile) return {{KindWeapons, KindUpgrades, KindTechdata}, {}};
+    if (file < 0 || file >= TblKindCount) return {};
+    if (file == TblStatTxt && way == FileChangeWay::HandEdit) return {PagesUsingTbl(file), KindsNamedFromStatTxt()};
+    return {PagesUsingTbl(file), {}};
 }
 
 std::vector<int> KindsNamedFromStatTxt() { return {KindUnits, KindWeapons, KindUpgrades, KindTechdata}; }

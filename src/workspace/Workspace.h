@@ -378,6 +378,8 @@ private:
     void ReplaceTable(int kind, const std::string& name, bool record, const std::function<void(FileData&)>& load);
     // Sets the marks a change in the options dialog calls for.
     void SetMarks(const ChangeMarks& marks);
+    // A custom file was replaced in the options dialog: its marks.
+    void CustomFileReplaced(int file, FileChangeWay way);
 
     // Shows the page and entry of an undone or redone step.
     void ShowStep(const EditStep& step, bool undone);

@@ -54,7 +54,7 @@ bool Workspace::CustomFileChosen(int file, const std::string& path) {
     else
         TblFromArchive.at(static_cast<size_t>(file)) = false;
     LoadCustomFile(CustomFileOf(file), path);
-    SetMarks(MarksForFileChange(file, FileChangeWay::Browse));
+    CustomFileReplaced(file, FileChangeWay::Browse);
     return true;
 }
 
@@ -64,7 +64,7 @@ std::optional<std::string> Workspace::OptionsDefaultClick(int file, const std::s
     LoadCustomFile(CustomFileOf(file), path);
     // The icons' "Default" keeps the imported icons in use.
     if (file != CustomIconsFile) TblFromArchive.at(static_cast<size_t>(file)) = false;
-    SetMarks(MarksForFileChange(file, FileChangeWay::Default));
+    CustomFileReplaced(file, FileChangeWay::Default);
     return path;
 }
 
@@ -75,7 +75,7 @@ bool Workspace::OptionsPathChange(int file, const std::string& text) {
         IconsFromArchive = false;
     else
         TblFromArchive.at(static_cast<size_t>(file)) = false;
-    SetMarks(MarksForFileChange(file, FileChangeWay::HandEdit));
+    CustomFileReplaced(file, FileChangeWay::HandEdit);
     return true;
 }
 
@@ -164,6 +164,12 @@ bool Workspace::AssociateDatExecute(const std::string& executable) {
 void Workspace::SetMarks(const ChangeMarks& marks) {
     for (int kind : marks.RefillLists) RefillLists.at(static_cast<size_t>(kind)) = true;
     for (int kind : marks.RebuildTree) RebuildTree.at(static_cast<size_t>(kind)) = true;
+}
+
+void Workspace::CustomFileReplaced(int file, FileChangeWay way) {
+    SetMarks(MarksForFileChange(file, way));
+    // Trees that show names from stat_txt follow it however it was replaced.
+    if (file != CustomIconsFile) StringTableReplaced(file);
 }
 
 }  // namespace ostrel

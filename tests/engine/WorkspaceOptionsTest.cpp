@@ -105,6 +105,13 @@ TEST_F(OptionsCommands, ATypedPathLoadsAnyExistingFileAndRebuildsTheNamedTrees) 
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(OptionsCommands, WithCustomLabelsABrowsedStatTxtAlsoRebuildsTheTreesNamedFromIt) {
+    ws.Options.UseCustomLabels = true;
+    ui.paths = {folder.Write("mod/stat_txt.tbl", Bytes{1, 0, 4, 0, 'N', 0})};
+    EXPECT_TRUE(ws.OptionsCustomFileLoad(TblStatTxt));
+    EXPECT_EQ(Marked(ws.RebuildTree), (std::vector<int>{0, 1, 5, 6}));
+}
+
 TEST_F(OptionsCommands, CustomLabelsRebuildTheTreesNamedFromStatTxt) {
     ws.SetUseCustomLabels(true);
     EXPECT_TRUE(ws.Options.UseCustomLabels);
