@@ -360,6 +360,12 @@ void MpqWriter::AddFromMemory(const std::string& name, std::span<const uint8_t> 
         throw Error("The file cannot be added. " + reason);
     };
     if (data.size() > 0xFFFFFFFFu) fail("The file is too large.");
+    // The library stops the process when an add finds an entry of the name without a name of its
+    // own, as in an archive whose file list leaves the file out; opening it by name names it.
+    if (flags & AddReplace) {
+        HANDLE existing = nullptr;
+        if (OpenArchivedFile(handle_, internal, &existing)) SFileCloseFile(existing);
+    }
     if (!SFileCreateFile(handle_, internal.c_str(), 0, static_cast<DWORD>(data.size()), LANG_NEUTRAL,
                          LibraryFlags(flags), &file)) {
         // Nothing is written yet: "disk full" here means that the archive's table of names is full.

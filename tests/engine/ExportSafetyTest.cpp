@@ -77,6 +77,19 @@ TEST_F(ExportSafety, EveryOtherFileAndTheNewOneReadBackAfterTheExport) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
+// A mod's archive whose file list leaves out the very table exported: the library finds the entry
+// by its name's hashes but has no name for it, and stopped the process on adding.
+TEST_F(ExportSafety, AFileTheListDoesNotNameIsReplaced) {
+    std::string path = Mod();
+    test::DropListedName(path, "arr\\units.dat");
+    ASSERT_FALSE(ExportUnits(path));
+    MpqArchivePtr archive = MpqArchive::Open(path, PriorityTestOpen);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->ReadFile("arr\\units.dat"), PatternBytes(9000, 9));
+    EXPECT_EQ(archive->ReadFile("arr\\weapons.dat"), PatternBytes(5460, 3));
+    EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), PatternBytes(9000, 9));
+}
+
 TEST_F(ExportSafety, WorkingCopiesOfAKilledExportGoAtTheNextExport) {
     std::string path = Mod();
     pid_t dead = fork();
