@@ -1,6 +1,7 @@
 // The MPQ archives on StormLib. No other file includes the library.
 #include "archives/Mpq.h"
 #include "archives/MpqErrors.h"
+#include "archives/ReaderProcess.h"
 
 #include <StormLib.h>
 #ifndef _WIN32
@@ -135,29 +136,47 @@ uint32_t MpqFile::Size() const {
     return size == SFILE_INVALID_SIZE ? 0 : size;
 }
 
-std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) const {
-    auto fail = [whyNot](const std::string& reason) -> std::optional<Bytes> {
-        if (whyNot) *whyNot = reason;
-        return std::nullopt;
-    };
+namespace {
+bool unpackHere = false;
+}  // namespace
+
+void SetUnpackInThisProcess(bool here) { unpackHere = here; }
+
+std::optional<std::string> MpqFile::Problem(uint32_t maxSize) const {
     const auto* file = static_cast<const TMPQFile*>(handle_);
-    if (!file || !file->pFileEntry || !archive_) return fail("it cannot be opened.");
+    if (!file || !file->pFileEntry || !archive_) return "it cannot be opened.";
     const TFileEntry& entry = *file->pFileEntry;
     ArchivedFileFacts facts{file->RawFilePos, entry.dwCmpSize, entry.dwFileSize, entry.dwFlags, file->dwFileKey};
-    {
-        std::ifstream in(NativePath(archive_->Path()), std::ios::binary);
-        if (!in) return fail("the archive cannot be read.");
-        if (auto problem = CheckArchivedFile(facts, archive_->Facts(), maxSize, ReaderOf(in))) return fail(*problem);
-    }
+    std::ifstream in(NativePath(archive_->Path()), std::ios::binary);
+    if (!in) return "the archive cannot be read.";
+    if (auto problem = CheckArchivedFile(facts, archive_->Facts(), maxSize, ReaderOf(in))) return problem;
     DWORD size = SFileGetFileSize(handle_, nullptr);
-    if (size == SFILE_INVALID_SIZE || size != facts.FileSize) return fail("its size cannot be told.");
-    Bytes bytes(size);
-    if (size == 0) return bytes;
+    if (size == SFILE_INVALID_SIZE || size != facts.FileSize) return "its size cannot be told.";
+    return std::nullopt;
+}
+
+std::optional<Bytes> MpqFile::Unpack(std::string* whyNot) const {
+    Bytes bytes(SFileGetFileSize(handle_, nullptr));
+    if (bytes.empty()) return bytes;
     DWORD read = 0;
     if (SFileSetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == SFILE_INVALID_POS ||
-        !SFileReadFile(handle_, bytes.data(), size, &read, nullptr) || read != size)
-        return fail("its data cannot be unpacked.");
+        !SFileReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        read != bytes.size()) {
+        if (whyNot) *whyNot = "its data cannot be unpacked.";
+        return std::nullopt;
+    }
     return bytes;
+}
+
+std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) const {
+    if (auto problem = Problem(maxSize)) {
+        if (whyNot) *whyNot = *problem;
+        return std::nullopt;
+    }
+    if (unpackHere) return Unpack(whyNot);
+    ReadOutcome outcome = std::move(ReadInReaderProcess(archive_->Path(), {name_}, maxSize).front());
+    if (!outcome.Data && whyNot) *whyNot = outcome.WhyNot;
+    return std::move(outcome.Data);
 }
 
 // ---- MpqArchive ----
@@ -181,16 +200,14 @@ bool MpqArchive::HasFile(const std::string& name) const { return SFileHasFile(ha
 std::optional<MpqFile> MpqArchive::OpenFile(const std::string& name) const {
     HANDLE file = nullptr;
     if (!OpenArchivedFile(handle_, name, &file)) return std::nullopt;
-    return MpqFile(file, this);
+    return MpqFile(file, this, name);
 }
 
 std::optional<Bytes> MpqArchive::ReadFile(const std::string& name, uint32_t maxSize, std::string* whyNot) const {
-    std::optional<MpqFile> file = OpenFile(name);
-    if (!file) {
-        if (whyNot) *whyNot = "it is not in the archive.";
-        return std::nullopt;
-    }
-    return file->ReadAll(maxSize, whyNot);
+    std::vector<std::string> why;
+    std::vector<std::optional<Bytes>> data = ReadFiles({name}, maxSize, why);
+    if (!data.front() && whyNot) *whyNot = why.front();
+    return std::move(data.front());
 }
 
 std::vector<std::string> MpqArchive::FileListNames() const {
@@ -219,6 +236,35 @@ std::vector<std::string> MpqArchive::ListedNames() const {
     return names;
 }
 
+std::vector<std::optional<Bytes>> MpqArchive::ReadFiles(const std::vector<std::string>& names, uint32_t maxSize,
+                                                          std::vector<std::string>& whyNot) const {
+    std::vector<std::optional<Bytes>> data(names.size());
+    whyNot.assign(names.size(), "");
+    // The checks here; what passes them is unpacked by one reader.
+    std::vector<std::string> unpack;
+    std::vector<size_t> at;
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::optional<MpqFile> file = OpenFile(names[i]);
+        std::optional<std::string> problem =
+            file ? file->Problem(maxSize) : std::optional<std::string>("it is not in the archive.");
+        if (problem) {
+            whyNot[i] = *problem;
+        } else if (unpackHere) {
+            data[i] = file->Unpack(&whyNot[i]);
+        } else {
+            unpack.push_back(names[i]);
+            at.push_back(i);
+        }
+    }
+    if (unpack.empty()) return data;
+    std::vector<ReadOutcome> outcomes = ReadInReaderProcess(path_, unpack, maxSize);
+    for (size_t j = 0; j < at.size(); ++j) {
+        data[at[j]] = std::move(outcomes[j].Data);
+        whyNot[at[j]] = std::move(outcomes[j].WhyNot);
+    }
+    return data;
+}
+
 std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
     const auto* archive = static_cast<const TMPQArchive*>(handle_);
     // Named files are opened by their names (an encrypted file's key comes from its name), the
@@ -233,6 +279,7 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
         SFileCloseFile(file);
     }
     std::vector<Entry> entries;
+    std::vector<std::string> opened;
     const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
     for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
         const TMPQHash& hash = archive->pHashTable[i];
@@ -246,12 +293,14 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
         entry.Name = names[hash.dwBlockIndex];
         char pseudo[32];
         std::snprintf(pseudo, sizeof(pseudo), "File%08u.xxx", static_cast<unsigned>(hash.dwBlockIndex));
-        std::optional<MpqFile> opened = OpenFile(entry.Name.empty() ? std::string(pseudo) : entry.Name);
-        if (opened)
-            entry.Data = opened->ReadAll(MpqFile::DefaultMaxFileSize, &entry.WhyNot);
-        else
-            entry.WhyNot = "it cannot be opened.";
+        opened.push_back(entry.Name.empty() ? std::string(pseudo) : entry.Name);
         entries.push_back(std::move(entry));
+    }
+    std::vector<std::string> whyNot;
+    std::vector<std::optional<Bytes>> data = ReadFiles(opened, MpqFile::DefaultMaxFileSize, whyNot);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].Data = std::move(data[i]);
+        entries[i].WhyNot = whyNot[i] == "it is not in the archive." ? "it cannot be opened." : std::move(whyNot[i]);
     }
     return entries;
 }

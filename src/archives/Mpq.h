@@ -51,10 +51,20 @@ public:
 
 private:
     friend class MpqArchive;
-    MpqFile(void* handle, const MpqArchive* archive) : handle_(handle), archive_(archive) {}
+    MpqFile(void* handle, const MpqArchive* archive, std::string name)
+        : handle_(handle), archive_(archive), name_(std::move(name)) {}
+    // Why the file's table entry or sector table cannot be followed; nullopt when they can.
+    std::optional<std::string> Problem(uint32_t maxSize) const;
+    // The library's read in this process, after the checks.
+    std::optional<Bytes> Unpack(std::string* whyNot) const;
     void* handle_ = nullptr;
     const MpqArchive* archive_ = nullptr;
+    std::string name_;  // as opened
 };
+
+// File data is unpacked in the archive reader (archives/ReaderProcess.h), unless this is the
+// reader itself, which unpacks in its own process.
+void SetUnpackInThisProcess(bool here);
 
 // An archive open for reading; closed with the object.
 class MpqArchive {
@@ -98,6 +108,9 @@ public:
     };
     // Every file of the archive, each read through the same checks as ReadFile.
     std::vector<Entry> ReadEveryFile() const;
+    // Several files at once, each as ReadFile reads it: the data, or nullopt and in `whyNot` why.
+    std::vector<std::optional<Bytes>> ReadFiles(const std::vector<std::string>& names, uint32_t maxSize,
+                                                std::vector<std::string>& whyNot) const;
     // The identity (NameA, NameB, Language; Data stays empty) of the file the name leads to.
     std::optional<Entry> EntryOf(const std::string& name) const;
 

@@ -70,4 +70,17 @@ void EditSectorTable(const std::string& path, uint32_t index, uint32_t word, uin
     PutU32(path, position + 4ull * word, value);
 }
 
+void ReplaceStoredData(const std::string& path, uint32_t index, const Bytes& stored, uint32_t fileSize) {
+    Bytes bytes = ReadWholeFile(path);
+    const auto position = static_cast<uint32_t>(bytes.size());
+    bytes.insert(bytes.end(), stored.begin(), stored.end());
+    WriteFileSafely(path, bytes);
+    EditBlockEntry(path, index, [&](std::array<uint32_t, 4>& entry) {
+        entry[0] = position;
+        entry[1] = static_cast<uint32_t>(stored.size());
+        entry[2] = fileSize;
+        entry[3] = MpqFlagExists | (entry[3] & MpqFlagCompressMask);
+    });
+}
+
 }  // namespace ostrel::test

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "util/FileIo.h"
+
 namespace ostrel::test {
 
 // Damage done to an archive written by WriteArchive (header at offset 0), one structure at a time,
@@ -22,5 +24,9 @@ void EditBlockEntry(const std::string& path, uint32_t index, const std::function
 
 // Sets word `word` of the sector table of the (unencrypted) file at block `index`.
 void EditSectorTable(const std::string& path, uint32_t index, uint32_t word, uint32_t value);
+
+// Gives the file at block `index` new stored data, appended to the archive: `stored` as the
+// archive keeps it (sector table and sectors of a compressed file), `fileSize` bytes once read.
+void ReplaceStoredData(const std::string& path, uint32_t index, const Bytes& stored, uint32_t fileSize);
 
 }  // namespace ostrel::test
