@@ -5,8 +5,11 @@
 //   BM_ExportIntoArchive/N   the export as the editor runs it, in this process
 //   BM_CliExport/N           "ostrel-cli export" as a whole command
 //   BM_SmpqAdd/N             "smpq -a -f -C PKWARE" as a whole command
+//   BM_CliOverSmpq/N         the two commands in turn; counters: the median ratio and times
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -117,8 +120,41 @@ void BM_SmpqAdd(benchmark::State& state) {
     }
 }
 
+// The two whole commands in turn (ours, smpq, ours, smpq, ...), each on a fresh copy of the archive:
+// "ratio" is the median of the pairs' ratios (ostrel-cli export / smpq -a, wall time), which keeps
+// the load of other programs on the machine out of the comparison as far as it can be.
+void BM_CliOverSmpq(benchmark::State& state) {
+    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
+    const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" +
+                             f.relative + " > /dev/null";
+    const std::string smpq = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + f.relative;
+    auto timed = [&](const std::string& command) {
+        f.Reset();
+        auto start = std::chrono::steady_clock::now();
+        RunCommand(state, command);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    timed(ours);  // warm-up
+    timed(smpq);
+    std::vector<double> ratios, oursMs, smpqMs;
+    for (auto _ : state) {
+        oursMs.push_back(timed(ours));
+        smpqMs.push_back(timed(smpq));
+        ratios.push_back(oursMs.back() / smpqMs.back());
+        state.SetIterationTime(oursMs.back() / 1000);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["ratio"] = median(ratios);
+    state.counters["ours_ms"] = median(oursMs);
+    state.counters["smpq_ms"] = median(smpqMs);
+}
+
 BENCHMARK(BM_ExportIntoArchive)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliExport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmpqAdd)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliOverSmpq)->Arg(1)->Arg(4)->Arg(16)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

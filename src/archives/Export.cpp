@@ -2,6 +2,8 @@
 #include "archives/Export.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <filesystem>
 
 #include "archives/ArchiveNames.h"
@@ -81,7 +83,8 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
         MpqArchivePtr archive = MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged);
         if (!archive)
             throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
-        before_ = archive->ReadEveryFile();
+        // Each file is read whole by the archive reader; only whether it could be is kept.
+        before_ = archive->ReadEveryFile(false);
         for (const MpqArchive::Entry& entry : before_)
             if (!entry.Data)
                 throw Error("The archive is damaged: " + (entry.Name.empty() ? "a file its file list does not name" : entry.Name) +
@@ -133,34 +136,79 @@ bool SameEntry(const MpqArchive::Entry& a, const MpqArchive::Entry& b) {
     return a.NameA == b.NameA && a.NameB == b.NameB && a.Language == b.Language;
 }
 
+// Whether a file stored so in both archives reads the same from both: the same table entry, its
+// data where its key (which may follow its position) stays the same, and those bytes the same.
+bool StoredAlike(const ArchivedFileFacts& a, const ArchivedFileFacts& b) {
+    return a.StoredSize == b.StoredSize && a.FileSize == b.FileSize && a.Flags == b.Flags &&
+           (a.RawPosition == b.RawPosition || !(a.Flags & MpqFlagFixKey));
+}
+
+bool SameBytes(std::ifstream& a, uint64_t atA, std::ifstream& b, uint64_t atB, uint64_t size) {
+    std::vector<char> bufferA(std::min<uint64_t>(size, 1 << 20)), bufferB(bufferA.size());
+    a.clear();
+    b.clear();
+    a.seekg(static_cast<std::streamoff>(atA));
+    b.seekg(static_cast<std::streamoff>(atB));
+    while (size > 0) {
+        auto part = static_cast<std::streamsize>(std::min<uint64_t>(size, bufferA.size()));
+        if (!a.read(bufferA.data(), part) || !b.read(bufferB.data(), part) ||
+            std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(part)) != 0)
+            return false;
+        size -= static_cast<uint64_t>(part);
+    }
+    return true;
+}
+
+std::string Label(const MpqArchive::Entry& entry) {
+    return entry.Name.empty() ? std::string("A file its file list does not name") : entry.Name;
+}
+
 }  // namespace
 
 void ArchiveExport::CheckWorkingCopy() const {
     std::string damaged;
     MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen, &damaged);
     if (!written) throw Error("The archive written cannot be read back" + (damaged.empty() ? "." : ": " + damaged));
-    for (const auto& [internal, data] : added_) {
-        std::string why;
-        if (written->ReadFile(internal, MpqFile::DefaultMaxFileSize, &why) != data)
-            throw Error(internal + " does not read back as it was written" + (why.empty() ? "." : ": " + why));
-    }
+    std::vector<std::string> addedNames;
+    for (const auto& [internal, data] : added_) addedNames.push_back(internal);
+    std::vector<std::string> whyNot;
+    std::vector<std::optional<Bytes>> readBack = written->ReadFiles(addedNames, MpqFile::DefaultMaxFileSize, whyNot);
+    for (size_t i = 0; i < addedNames.size(); ++i)
+        if (readBack[i] != added_.at(addedNames[i]))
+            throw Error(addedNames[i] + " does not read back as it was written" +
+                        (whyNot[i].empty() ? "." : ": " + whyNot[i]));
     if (before_.empty()) return;
 
     // What was there before is what the export did not replace, less the archive's own lists.
+    MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen);
+    if (!original) throw Error("The archive cannot be read again.");
     std::vector<MpqArchive::Entry> changed;
-    if (MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen)) {
-        for (const auto& [internal, data] : added_)
-            if (auto entry = original->EntryOf(internal)) changed.push_back(*entry);
-        for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
-            if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
-    }
-    std::vector<MpqArchive::Entry> after = written->ReadEveryFile();
+    for (const auto& [internal, data] : added_)
+        if (auto entry = original->EntryOf(internal)) changed.push_back(*entry);
+    for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
+        if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
+
+    // A file whose entry and stored bytes are those it had reads as it did (each was read whole
+    // before); the others, moved by a compaction, are read and compared.
+    std::ifstream was(NativePath(archivePath_), std::ios::binary), now(NativePath(workPath_), std::ios::binary);
+    const bool sameSectors = original->Facts().SectorSize == written->Facts().SectorSize;
+    std::vector<const MpqArchive::Entry*> unsure;
     for (const MpqArchive::Entry& old : before_) {
         if (std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return SameEntry(c, old); })) continue;
-        auto now = std::find_if(after.begin(), after.end(), [&](const auto& a) { return SameEntry(a, old); });
-        if (now == after.end() || now->Data != old.Data)
-            throw Error((old.Name.empty() ? std::string("A file its file list does not name") : old.Name) +
-                        (now == after.end() ? " would be lost." : " would not read back as it was."));
+        std::optional<ArchivedFileFacts> before = original->StoredFacts(old), after = written->StoredFacts(old);
+        if (!after) throw Error(Label(old) + " would be lost.");
+        if (!before || !sameSectors || !StoredAlike(*before, *after) ||
+            !SameBytes(was, before->RawPosition, now, after->RawPosition, before->StoredSize))
+            unsure.push_back(&old);
+    }
+    if (unsure.empty()) return;
+    std::vector<MpqArchive::Entry> oldData = original->ReadEveryFile(), newData = written->ReadEveryFile();
+    for (const MpqArchive::Entry* old : unsure) {
+        auto then = std::find_if(oldData.begin(), oldData.end(), [&](const auto& e) { return SameEntry(e, *old); });
+        auto after = std::find_if(newData.begin(), newData.end(), [&](const auto& e) { return SameEntry(e, *old); });
+        if (after == newData.end()) throw Error(Label(*old) + " would be lost.");
+        if (then == oldData.end() || !then->Data || after->Data != then->Data)
+            throw Error(Label(*old) + " would not read back as it was.");
     }
 }
 

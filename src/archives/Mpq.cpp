@@ -265,7 +265,7 @@ std::vector<std::optional<Bytes>> MpqArchive::ReadFiles(const std::vector<std::s
     return data;
 }
 
-std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
+std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
     const auto* archive = static_cast<const TMPQArchive*>(handle_);
     // Named files are opened by their names (an encrypted file's key comes from its name), the
     // others by their position in the block table.
@@ -279,7 +279,6 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
         SFileCloseFile(file);
     }
     std::vector<Entry> entries;
-    std::vector<std::string> opened;
     const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
     for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
         const TMPQHash& hash = archive->pHashTable[i];
@@ -293,16 +292,37 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile() const {
         entry.Name = names[hash.dwBlockIndex];
         char pseudo[32];
         std::snprintf(pseudo, sizeof(pseudo), "File%08u.xxx", static_cast<unsigned>(hash.dwBlockIndex));
-        opened.push_back(entry.Name.empty() ? std::string(pseudo) : entry.Name);
+        entry.OpenName = entry.Name.empty() ? std::string(pseudo) : entry.Name;
         entries.push_back(std::move(entry));
     }
-    std::vector<std::string> whyNot;
-    std::vector<std::optional<Bytes>> data = ReadFiles(opened, MpqFile::DefaultMaxFileSize, whyNot);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        entries[i].Data = std::move(data[i]);
-        entries[i].WhyNot = whyNot[i] == "it is not in the archive." ? "it cannot be opened." : std::move(whyNot[i]);
+    return entries;
+}
+
+std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile(bool withData) const {
+    if (!unpackHere) return ReadEveryFileInReader(path_, withData);
+    std::vector<Entry> entries = EveryFile();
+    for (Entry& entry : entries) {
+        std::vector<std::string> whyNot;
+        entry.Data = std::move(ReadFiles({entry.OpenName}, MpqFile::DefaultMaxFileSize, whyNot).front());
+        entry.WhyNot = whyNot.front() == "it is not in the archive." ? "it cannot be opened." : whyNot.front();
+        if (entry.Data && !withData) entry.Data->clear();
     }
     return entries;
+}
+
+std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) const {
+    const auto* archive = static_cast<const TMPQArchive*>(handle_);
+    const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
+    for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
+        const TMPQHash& hash = archive->pHashTable[i];
+        if (hash.dwBlockIndex >= archive->dwFileTableSize || hash.dwName1 != entry.NameA ||
+            hash.dwName2 != entry.NameB || hash.lcLocale != entry.Language)
+            continue;
+        const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
+        if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+        return ArchivedFileFacts{archive->MpqPos + file.ByteOffset, file.dwCmpSize, file.dwFileSize, file.dwFlags, 0};
+    }
+    return std::nullopt;
 }
 
 std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) const {

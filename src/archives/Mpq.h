@@ -105,9 +105,17 @@ public:
         std::string Name;                // from the file list; "" when the list does not name it
         std::optional<Bytes> Data;       // nullopt when it cannot be read
         std::string WhyNot;              // then why
+        std::string OpenName;            // Name, or the library's name for an unnamed file
     };
-    // Every file of the archive, each read through the same checks as ReadFile.
-    std::vector<Entry> ReadEveryFile() const;
+    // Every file of the archive, each read through the same checks as ReadFile. Without
+    // `withData`, Data only says whether the file could be read (empty bytes when it could).
+    std::vector<Entry> ReadEveryFile(bool withData = true) const;
+    // Every file of the archive without reading it (Data stays empty). The archive's file list is
+    // read for the names.
+    std::vector<Entry> EveryFile() const;
+    // How the archive stores the file with the identity of `entry` (NameA, NameB, Language); its
+    // RawPosition counts from the start of the file. nullopt when the archive has no such file.
+    std::optional<ArchivedFileFacts> StoredFacts(const Entry& entry) const;
     // Several files at once, each as ReadFile reads it: the data, or nullopt and in `whyNot` why.
     std::vector<std::optional<Bytes>> ReadFiles(const std::vector<std::string>& names, uint32_t maxSize,
                                                 std::vector<std::string>& whyNot) const;

@@ -56,6 +56,7 @@ struct ArchivedFileFacts {
 inline constexpr uint32_t MpqFlagImplode = 0x00000100;
 inline constexpr uint32_t MpqFlagCompressMask = 0x0000FF00;
 inline constexpr uint32_t MpqFlagEncrypted = 0x00010000;
+inline constexpr uint32_t MpqFlagFixKey = 0x00020000;  // the key follows the file's position
 inline constexpr uint32_t MpqFlagPatchFile = 0x00100000;
 inline constexpr uint32_t MpqFlagSingleUnit = 0x01000000;
 inline constexpr uint32_t MpqFlagSectorCrc = 0x04000000;

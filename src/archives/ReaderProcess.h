@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/Mpq.h"
 #include "util/FileIo.h"
 
 namespace ostrel {
@@ -30,12 +31,20 @@ std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const s
                                              const std::vector<std::string>& names, uint32_t maxSize,
                                              std::chrono::milliseconds timeLimit);
 
+// Every file of the archive (MpqArchive::ReadEveryFile) read by readers: one lists the files and
+// reads them; one that crashes or is stopped costs the file it was reading, and a new one goes on
+// after it. An archive that cannot be listed gives one entry without identity and the reason.
+std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData);
+std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& program, const std::string& archivePath,
+                                                     bool withData, std::chrono::milliseconds timeLimit);
+
 // The reader program beside the running executable.
 std::string ReaderProgramPath();
 inline constexpr const char* ReaderProgramName = "ostrel-mpq-reader";
 inline constexpr std::chrono::milliseconds ReaderTimeLimit{10000};
 
-// The reader's side: its arguments are ARCHIVE MAXSIZE NAME..., and it writes one record per name
+// The reader's side: its arguments are ARCHIVE MAXSIZE NAME... (one record per name) or
+// --every ARCHIVE SKIP WITHDATA (the list of files, then one record per file from SKIP on), written
 // to the descriptor `out`. Returns the process's exit status.
 int RunArchiveReader(int argc, char** argv, int out);
 
