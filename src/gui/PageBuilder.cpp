@@ -81,7 +81,6 @@ QWidget* MakeList(QWidget* parent, const ControlRow& row) {
     list->setEditable(false);
     // Companion lists stand behind an edit box and a jump button, so they start smaller; both grow
     // into the room their line leaves, and the popup opens as wide as the longest item.
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     list->setMinimumContentsLength(row.Tag == -1 ? CompanionCharacters : ListCharacters);
     list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     list->setMaxVisibleItems(20);

@@ -1,6 +1,9 @@
 #include "gui/PageList.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
+#include <QtMath>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -29,6 +32,19 @@ int PageList::PopupWidth() const {
     const int scrollBar = count() > maxVisibleItems() ? view()->verticalScrollBar()->sizeHint().width() : 0;
     return std::max(width(), longest + ItemMargins + scrollBar);
 }
+
+QSize PageList::sizeHint() const {
+    const QFontMetrics metrics = fontMetrics();
+    constexpr int IconGap = 4;
+    constexpr int MinimumTextHeight = 14;
+    QSize contents(minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('X')) + iconSize().width() + IconGap,
+                   std::max({qCeil(QFontMetricsF(metrics).height()), MinimumTextHeight, iconSize().height()}) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+}
+
+QSize PageList::minimumSizeHint() const { return sizeHint(); }
 
 void PageList::showPopup() {
     view()->setMinimumWidth(PopupWidth());

@@ -14,6 +14,11 @@ public:
     explicit PageList(QWidget* parent = nullptr);
 
     void showPopup() override;
+    // As wide as minimumContentsLength characters, whatever the items: the size the combo box's
+    // AdjustToMinimumContentsLengthWithIcon gives, without that policy, whose every change builds
+    // the popup at once.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The width the popup opens with: the box's, or the longest item's with room for the scroll bar.
     int PopupWidth() const;
     // The text the closed box shows: the chosen item, elided when it is too long for the box.

@@ -139,6 +139,29 @@ TEST_F(SafeEditing, ListsShowANameWholeOrMarkedAsCutAndOpenAsWideAsTheLongestIte
     EXPECT_GE(control->geometry().right(), group->contentsRect().right() - 8);
 }
 
+// Start-up builds no list's popup; a popup is built when it first opens, as wide as its longest item.
+TEST_F(SafeEditing, ListPopupsAreBuiltWhenTheyFirstOpen) {
+    std::string sprites;
+    for (int i = 0; i < 140; ++i) sprites += "Sprite #" + std::to_string(i) + " (a rather long descriptive name)\n";
+    folder.Write("Data/sprites.txt", sprites);
+    Start();
+    Show(KindFlingy, 0);
+    const QList<PageList*> lists = window->findChildren<PageList*>();
+    ASSERT_FALSE(lists.isEmpty());
+    for (const PageList* list : lists)
+        EXPECT_TRUE(list->findChildren<QAbstractItemView*>().isEmpty()) << list->objectName().toStdString();
+
+    auto* list = Find<PageList>("FlingySpriteList");
+    list->showPopup();
+    int longest = 0;
+    for (int i = 0; i < list->count(); ++i)
+        longest = std::max(longest, list->view()->fontMetrics().horizontalAdvance(list->itemText(i)));
+    EXPECT_TRUE(list->view()->isVisible());
+    EXPECT_GT(list->view()->width(), longest);
+    list->hidePopup();
+    EXPECT_EQ(list->objectName(), "FlingySpriteList");
+}
+
 // ---- no change without intent ----
 
 TEST_F(SafeEditing, TheWheelOverAnUnfocusedListOrUpDownChangesNothingAndScrollsThePage) {
