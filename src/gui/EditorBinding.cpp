@@ -1,5 +1,7 @@
 #include "gui/EditorBinding.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -24,21 +26,72 @@ const char* const ControlNameProperty = "controlName";
 EditorBinding::EditorBinding(MainWindow& window)
     : QObject(&window), window_(window), controls_(window, index_), binding_(window.workspace(), controls_) {
     for (const PageMap* map : AllPageMaps()) {
-        QWidget* page = map->Kind == KindUnits ? window.UnitPages[static_cast<size_t>(map->UnitPage)]
-                                               : window.EditorPages[static_cast<size_t>(map->Kind)];
-        BuildPage(page, *map, index_, window.workspace().Tables[static_cast<size_t>(map->Kind)]);
+        QWidget* page = PageWidget(*map);
         page->setProperty(KindProperty, map->Kind);
         page->setProperty(UnitPageProperty, map->UnitPage);
         page->installEventFilter(this);
-        for (const ControlGroup& group : map->Groups)
-            for (const ControlRow& row : group.Rows) Connect(row);
     }
-    ConnectHealthBarPaint(controls_.Painter(), index_);
+}
+
+QWidget* EditorBinding::PageWidget(const PageMap& map) const {
+    return map.Kind == KindUnits ? window_.UnitPages[static_cast<size_t>(map.UnitPage)]
+                                 : window_.EditorPages[static_cast<size_t>(map.Kind)];
+}
+
+bool EditorBinding::PageBuilt(int kind, int unitPage) const {
+    const PageMap* map = EditorPageMap(kind, unitPage);
+    return map && std::find(built_.begin(), built_.end(), map) != built_.end();
+}
+
+void EditorBinding::EnsurePage(int kind, int unitPage) {
+    const PageMap* map = EditorPageMap(kind, unitPage);
+    if (map && !PageBuilt(kind, unitPage)) Build(*map);
+}
+
+void EditorBinding::EnsureAllPages() {
+    for (const PageMap* map : AllPageMaps()) EnsurePage(map->Kind, map->UnitPage);
+}
+
+void EditorBinding::Build(const PageMap& map) {
+    QWidget* page = PageWidget(map);
+    BuildPage(page, map, index_, window_.workspace().Tables[static_cast<size_t>(map.Kind)]);
+    for (const ControlGroup& group : map.Groups)
+        for (const ControlRow& row : group.Rows) Connect(row);
+    if (map.Kind == KindSprites) ConnectHealthBarPaint(controls_.Painter(), index_);
+    built_.push_back(&map);
+    // Children added to a page on screen stay hidden until shown; the page shows them at once, in
+    // the same paint as the page itself.
+    if (page->isVisible())
+        for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+    for (const PagePreparation& prepare : preparations_) prepare(map, page);
+}
+
+void EditorBinding::PrepareEveryPage(PagePreparation prepare) {
+    for (const PageMap* map : built_) prepare(*map, PageWidget(*map));
+    preparations_.push_back(std::move(prepare));
+}
+
+QWidget* EditorBinding::EnsureControl(const std::string& name) {
+    if (QWidget* control = Control(name)) return control;
+    for (const PageMap* map : AllPageMaps()) {
+        const bool isPanel = std::any_of(map->Groups.begin(), map->Groups.end(),
+                                         [&name](const ControlGroup& group) { return group.PanelName == name; });
+        if (isPanel || FindRow(*map, name)) {
+            EnsurePage(map->Kind, map->UnitPage);
+            return Control(name);
+        }
+    }
+    return nullptr;
 }
 
 void EditorBinding::FitToFormats() {
-    for (const PageMap* map : AllPageMaps())
+    for (const PageMap* map : built_)
         FitEditBoxes(*map, index_, window_.workspace().Tables[static_cast<size_t>(map->Kind)]);
+}
+
+void EditorBinding::ShowEntry(int id, int page) {
+    EnsurePage(page, page == KindUnits ? controls_.ActiveUnitPage() : -1);
+    binding_.ShowEntry(id, page);
 }
 
 QWidget* EditorBinding::Control(const std::string& name) const {
@@ -78,6 +131,7 @@ void EditorBinding::Connect(const ControlRow& row) {
 }
 
 void EditorBinding::ShowPage(int kind, int unitPage) {
+    EnsurePage(kind, unitPage);
     // A page picked by a person became visible a moment ago and ran its handler already; the page
     // switch then adds only the string tables, so that a missing list is reported once.
     if (window_.PageSwitching && justShown_ == std::pair(kind, unitPage))
@@ -95,6 +149,7 @@ bool EditorBinding::eventFilter(QObject* watched, QEvent* event) {
         const QVariant kind = watched->property(KindProperty);
         if (kind.isValid()) {
             justShown_ = std::pair(kind.toInt(), watched->property(UnitPageProperty).toInt());
+            EnsurePage(justShown_->first, justShown_->second);
             binding_.ShowPage(justShown_->first, justShown_->second, false);
             QTimer::singleShot(0, this, [this] { justShown_.reset(); });
         }

@@ -59,9 +59,6 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
     pages_ = new EditorBinding(*this);
     // After the pages: the jump buttons are among the commands.
     ConnectCommands();
-    aboutBox_ = new AboutBox(this, workspace_->Version);
-    creditsBox_ = new CreditsBox(this);
-    doodadInfoBox_ = new DoodadInfoBox(this);
     resize(DesignWidth, DesignHeight);
     if (QScreen* screen = QApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -71,6 +68,11 @@ MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
     workspace_->FormCreate(*this);
+    {
+        // The page the window opens on is the one built as it is shown.
+        const QSignalBlocker blocker(Editors);
+        Editors->setCurrentIndex(workspace_->StartPage());
+    }
     pages_->FitToFormats();
     ApplyWindowGeometry();
     RefreshHistoryMenu();
@@ -271,10 +273,20 @@ void MainWindow::ShowStatusMessage(const QString& text) {
     statusBar()->showMessage(text, ShownMilliseconds);
 }
 
-void MainWindow::ShowAbout() { aboutBox_->exec(); }
+// The auxiliary windows are made when they are first asked for, and kept.
+void MainWindow::ShowAbout() {
+    if (!aboutBox_) aboutBox_ = new AboutBox(this, workspace_->Version);
+    aboutBox_->exec();
+}
 
-void MainWindow::ShowCredits() { creditsBox_->exec(); }
+void MainWindow::ShowCredits() {
+    if (!creditsBox_) creditsBox_ = new CreditsBox(this);
+    creditsBox_->exec();
+}
 
-void MainWindow::ShowDoodadInfo() { doodadInfoBox_->exec(); }
+void MainWindow::ShowDoodadInfo() {
+    if (!doodadInfoBox_) doodadInfoBox_ = new DoodadInfoBox(this);
+    doodadInfoBox_->exec();
+}
 
 }  // namespace ostrel

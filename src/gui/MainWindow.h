@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/WindowUi.h"
+#include "tools/Labels.h"
 #include "workspace/Workspace.h"
 
 class QAction;
@@ -34,6 +35,7 @@ class DoodadInfoBox;
 class EditorBinding;
 class ExportBox;
 class OptionsBox;
+struct PageMap;
 class PatchSaveForm;
 class ProgressForm;
 class TabRows;
@@ -155,10 +157,11 @@ public:
     // MainWindowCopyPaste.cpp) ----
     // "Export file(s)...": the export box, then the save dialog and the patch setup.
     void FileExportExecute();
-    ExportBox* ExportDialog() const { return exportBox_; }
+    // The export box and the patch setup, made when first asked for.
+    ExportBox* ExportDialog();
     // File > "Compare/Merge Files..." (MainWindowCompare.cpp).
-    CompareFilesWindow* CompareDialog() const { return compareWindow_; }
-    PatchSaveForm* PatchDialog() const { return patchSaveForm_; }
+    CompareFilesWindow* CompareDialog();
+    PatchSaveForm* PatchDialog();
     // A double click in "Used by:" opens the entry of the chosen line.
     void UsedListDblClick();
     // A "Jump ->" button of the editor pages: `buttonName` is its name, `tag` its Tag.
@@ -183,7 +186,8 @@ public:
     // ---- options, links, FAQ, labels and hints (MainWindowOptions.cpp, MainWindowTexts.cpp) ----
     // File > "Options...".
     void OptionsMenuClick();
-    OptionsBox* OptionsDialog() const { return optionsBox_; }
+    // The options dialog, made when first asked for.
+    OptionsBox* OptionsDialog();
     // "Reset Window": the designed sizes of the window, the hint box and the entry-list panel.
     void DefaultSizeClick();
     // Rebuilds the Links menu and the options' links list from the workspace's links.
@@ -316,6 +320,12 @@ private:
     QObject* hintFilter_ = nullptr;
     void ConnectOptions();
     void ConnectHints();
+    // The lines of the options' links list.
+    Lines LinkListLines() const;
+    // The captions of Data/Labels.txt, read once at start and written into each page as it is built.
+    void ApplyLabels(const PageMap& map, QWidget* page);
+    std::vector<LabelLine> labels_;
+    bool labelsRead_ = false;
 };
 
 }  // namespace ostrel

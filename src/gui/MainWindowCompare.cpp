@@ -1,4 +1,4 @@
-// File > "Compare/Merge Files...": the compare window, created once and shown modally.
+// File > "Compare/Merge Files...": the compare window, created when first asked for and shown modally.
 #include <QAction>
 
 #include "gui/CompareFilesWindow.h"
@@ -7,10 +7,14 @@
 namespace ostrel {
 
 void MainWindow::ConnectCompare() {
-    compareWindow_ = new CompareFilesWindow(*workspace_, this);
     QAction* item = MenuItem("FileCompareMerge");
     item->setEnabled(true);
-    connect(item, &QAction::triggered, compareWindow_, &QDialog::exec);
+    connect(item, &QAction::triggered, this, [this] { CompareDialog()->exec(); });
+}
+
+CompareFilesWindow* MainWindow::CompareDialog() {
+    if (!compareWindow_) compareWindow_ = new CompareFilesWindow(*workspace_, this);
+    return compareWindow_;
 }
 
 }  // namespace ostrel

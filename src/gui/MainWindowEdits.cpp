@@ -67,8 +67,10 @@ void MainWindow::ConnectEdits() {
     connect(redo, &QAction::triggered, this, &MainWindow::RedoExecute);
 
     auto* keys = new HistoryKeys(this, undoKeys + redoKeys);
-    for (QLineEdit* box : EditorsPanel->findChildren<QLineEdit*>())
-        if (box->property(ControlNameProperty).isValid()) box->installEventFilter(keys);
+    Pages().PrepareEveryPage([keys](const PageMap&, QWidget* page) {
+        for (QLineEdit* box : page->findChildren<QLineEdit*>())
+            if (box->property(ControlNameProperty).isValid()) box->installEventFilter(keys);
+    });
 
     // Beside "Options...": both set up what the program works from.
     QMenu* file = MenuItem("FileMenu")->menu();

@@ -13,9 +13,6 @@
 namespace ostrel {
 
 void MainWindow::ConnectFiles() {
-    exportBox_ = new ExportBox(*workspace_, this);
-    patchSaveForm_ = new PatchSaveForm(windowUi_, this);
-
     const std::pair<const char*, void (Workspace::*)()> commands[] = {
         {"OpenFile", &Workspace::OpenExecute},         {"OpenDirectory", &Workspace::OpenDirExecute},
         {"FileSave", &Workspace::SaveExecute},         {"FileSaveAs", &Workspace::SaveAsExecute},
@@ -36,9 +33,20 @@ void MainWindow::ConnectFiles() {
 }
 
 void MainWindow::FileExportExecute() {
-    if (exportBox_->exec() != QDialog::Accepted) return;
-    workspace_->FileExportExecute(exportBox_->Count(),
-                                  [this](const PatchPaths& paths) { return patchSaveForm_->Run(paths); });
+    ExportBox* box = ExportDialog();
+    if (box->exec() != QDialog::Accepted) return;
+    workspace_->FileExportExecute(box->Count(), [this](const PatchPaths& paths) { return PatchDialog()->Run(paths); });
+}
+
+// The export's two windows are made when they are first asked for, and kept.
+ExportBox* MainWindow::ExportDialog() {
+    if (!exportBox_) exportBox_ = new ExportBox(*workspace_, this);
+    return exportBox_;
+}
+
+PatchSaveForm* MainWindow::PatchDialog() {
+    if (!patchSaveForm_) patchSaveForm_ = new PatchSaveForm(windowUi_, this);
+    return patchSaveForm_;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -35,7 +35,6 @@ QString MenuText(const std::string& caption) { return ToQt(caption).replace('&',
 }  // namespace
 
 void MainWindow::ConnectOptions() {
-    optionsBox_ = new OptionsBox(*this);
     linkStarter_ = std::make_unique<DesktopLinkStarter>();
     QAction* item = MenuItem("OptionsMenu");
     item->setEnabled(true);
@@ -43,7 +42,16 @@ void MainWindow::ConnectOptions() {
     ConnectHints();
 }
 
-void MainWindow::OptionsMenuClick() { optionsBox_->exec(); }
+void MainWindow::OptionsMenuClick() { OptionsDialog()->exec(); }
+
+OptionsBox* MainWindow::OptionsDialog() {
+    // Made when first asked for, with the links as they are then; kept up to date afterwards.
+    if (!optionsBox_) {
+        optionsBox_ = new OptionsBox(*this);
+        optionsBox_->ShowLinks(LinkListLines());
+    }
+    return optionsBox_;
+}
 
 void MainWindow::SetLinkStarter(std::unique_ptr<LinkStarter> starter) { linkStarter_ = std::move(starter); }
 
@@ -67,14 +75,19 @@ void MainWindow::DefaultSizeClick() {
 void MainWindow::ExternalProgramsChangeExecute() {
     ExternalProgMenu->clear();
     const Lines& links = workspace_->ExternalPrograms;
-    Lines lines;
     if (links.empty()) ExternalProgMenu->addAction(NoLinksCaption)->setEnabled(false);
     for (size_t i = 0; i < links.size(); ++i) {
         QAction* item = ExternalProgMenu->addAction(MenuText(LinkMenuCaption(i + 1, links[i])));
         connect(item, &QAction::triggered, this, [this, i] { LoadExternalProgramExecute(i); });
-        lines.push_back(LinkListLine(i + 1, links[i]));
     }
-    if (optionsBox_) optionsBox_->ShowLinks(lines);
+    if (optionsBox_) optionsBox_->ShowLinks(LinkListLines());
+}
+
+Lines MainWindow::LinkListLines() const {
+    const Lines& links = workspace_->ExternalPrograms;
+    Lines lines;
+    for (size_t i = 0; i < links.size(); ++i) lines.push_back(LinkListLine(i + 1, links[i]));
+    return lines;
 }
 
 void MainWindow::LoadExternalProgramExecute(size_t index) { workspace_->LoadExternalProgramExecute(index, *linkStarter_); }

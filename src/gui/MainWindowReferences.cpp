@@ -34,8 +34,8 @@ void MainWindow::ConnectReferences() {
     // "Used by:" sits in its pane with a 3-pixel margin, so its label stays 3 pixels right of the
     // splitter however the splitter moves.
     connect(UsedList, &QListWidget::itemDoubleClicked, this, &MainWindow::UsedListDblClick);
-    for (const PageMap* map : AllPageMaps())
-        for (const ControlGroup& group : map->Groups)
+    Pages().PrepareEveryPage([this](const PageMap& map, QWidget*) {
+        for (const ControlGroup& group : map.Groups)
             for (const ControlRow& row : group.Rows) {
                 if (row.Kind != ControlKind::Button) continue;
                 auto* button = qobject_cast<QPushButton*>(Pages().Control(row.Name));
@@ -47,6 +47,7 @@ void MainWindow::ConnectReferences() {
                 else if (name == "ImgGRPRef" || name == "ImgIscriptRef")
                     connect(button, &QPushButton::clicked, this, [this, name] { ImgReferenceExecute(name); });
             }
+    });
 }
 
 void MainWindow::FillUsedBy(int kind, int id) { ShowItems(UsedList, ostrel::FillUsedBy(*workspace_, kind, id)); }

@@ -27,15 +27,20 @@ bool IsEditing(const ControlRow& row) {
     return row.Kind == ControlKind::Edit || row.Kind == ControlKind::Check || row.Kind == ControlKind::List;
 }
 
-// The controls of the editor pages; with `editingOnly` those that edit a value and so carry a hint.
+// The controls of a page, built; with `editingOnly` those that edit a value and so carry a hint.
+template <class Visit>
+void ForEachControlOf(const PageMap& map, EditorBinding& pages, bool editingOnly, Visit visit) {
+    for (const ControlGroup& group : map.Groups)
+        for (const ControlRow& row : group.Rows) {
+            if (editingOnly && !IsEditing(row)) continue;
+            if (QWidget* control = pages.Control(row.Name)) visit(row.Name, control);
+        }
+}
+
+// The same for every page built so far.
 template <class Visit>
 void ForEachControl(EditorBinding& pages, bool editingOnly, Visit visit) {
-    for (const PageMap* map : AllPageMaps())
-        for (const ControlGroup& group : map->Groups)
-            for (const ControlRow& row : group.Rows) {
-                if (editingOnly && !IsEditing(row)) continue;
-                if (QWidget* control = pages.Control(row.Name)) visit(row.Name, control);
-            }
+    for (const PageMap* map : AllPageMaps()) ForEachControlOf(*map, pages, editingOnly, visit);
 }
 
 class HintFilter : public QObject {
@@ -68,18 +73,29 @@ void FitCaption(QLabel* label) {
 // ---- labels ----
 
 void MainWindow::ReadLabels() {
+    // The start-up asks once for every table; the file is read at the first.
+    if (labelsRead_) return;
+    labelsRead_ = true;
     const std::string path = workspace_->ProgramFile("Data/Labels.txt");
     if (!FileExists(path)) return;
+    labels_ = LabelLines(LoadLines(path));
+    // Pages built before (none, as the window starts) take them now; the others as they are built.
+    for (const PageMap* map : AllPageMaps())
+        if (pages_->PageBuilt(map->Kind, map->UnitPage)) ApplyLabels(*map, pages_->PageWidget(*map));
+}
+
+void MainWindow::ApplyLabels(const PageMap& map, QWidget* page) {
+    if (labels_.empty()) return;
     // Component names are found without regard to letter case.
     std::map<std::string, std::pair<std::string, QWidget*>> controls;
-    ForEachControl(*pages_, false, [&controls](const std::string& name, QWidget* control) {
+    ForEachControlOf(map, *pages_, false, [&controls](const std::string& name, QWidget* control) {
         controls[ToLower(name)] = {name, control};
     });
-    for (const LabelLine& line : LabelLines(LoadLines(path))) {
+    for (const LabelLine& line : labels_) {
         auto found = controls.find(ToLower(line.Control));
         if (found == controls.end()) continue;
         const auto& [name, control] = found->second;
-        if (auto* label = findChild<QLabel*>(ToQt(CompanionLabelName(name)))) {
+        if (auto* label = page->findChild<QLabel*>(ToQt(CompanionLabelName(name)))) {
             label->setText(ToQt(CompanionLabelCaption(line.Caption)));
             FitCaption(label);
         } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
@@ -92,10 +108,16 @@ void MainWindow::ReadLabels() {
 
 void MainWindow::ConnectHints() {
     hintFilter_ = new HintFilter(*this);
-    ForEachControl(*pages_, true, [this](const std::string& name, QWidget* control) {
-        control->setProperty(HintNameProperty, ToQt(name));
-        control->installEventFilter(hintFilter_);
+    pages_->PrepareEveryPage([this](const PageMap& map, QWidget*) {
+        const bool show = workspace_->Options.ShowHints;
+        ForEachControlOf(map, *pages_, true, [this, show](const std::string& name, QWidget* control) {
+            control->setProperty(HintNameProperty, ToQt(name));
+            control->installEventFilter(hintFilter_);
+            control->setToolTip(ToQt(HintFor(workspace_->Hints, name, show)));
+        });
     });
+    // Labels are written into each page as it is built, after what Data/Labels.txt gave.
+    pages_->PrepareEveryPage([this](const PageMap& map, QWidget* page) { ApplyLabels(map, page); });
 }
 
 void MainWindow::LoadHintExecute(const std::string& controlName) {

@@ -35,7 +35,7 @@ protected:
     }
     Workspace& ws() { return window->workspace(); }
     FileData& Table(int kind) { return ws().Tables[static_cast<size_t>(kind)]; }
-    QLineEdit* Edit(const char* name) { return static_cast<QLineEdit*>(window->Pages().Control(name)); }
+    QLineEdit* Edit(const char* name) { return static_cast<QLineEdit*>(window->Pages().EnsureControl(name)); }
     QAction* Item(const char* name) { return window->MenuItem(name); }
     QString Tab(int kind) { return window->Editors->tabText(kind); }
     void Show(int kind, int id, int unitPage = UnitPageBasic) {

@@ -30,6 +30,7 @@ using EditorPages = test::EditorWindow;
 
 TEST_F(EditorPages, EveryControlOfEveryPageExistsWithItsTag) {
     Start();
+    window->Pages().EnsureAllPages();
     for (const PageMap* page : AllPageMaps())
         for (const ControlGroup& group : page->Groups) {
             if (group.IsPanel()) {

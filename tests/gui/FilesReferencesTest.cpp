@@ -60,7 +60,7 @@ protected:
         ASSERT_TRUE(action->isEnabled()) << item;
         action->trigger();
     }
-    QWidget* Control(const std::string& name) { return window->Pages().Control(name); }
+    QWidget* Control(const std::string& name) { return window->Pages().EnsureControl(name); }
     Bytes Image(int kind, uint8_t fill = 0) { return Bytes(test::StartupFolder::DatSize(kind), fill); }
     Texts UsedItems() {
         Texts items;

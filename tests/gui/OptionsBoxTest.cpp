@@ -228,6 +228,39 @@ TEST_F(OptionsWindow, HintsFollowTheFocusAndTheOption) {
     EXPECT_TRUE(window->InfoText->toPlainText().isEmpty());
 }
 
+// Pages are built when they are first shown; what Data/ gives their controls comes with them.
+TEST_F(OptionsWindow, PagesBuiltWhenFirstShownTakeTheirLabelsAndHints) {
+    folder.Write("Data/Labels.txt", "weapdamageamount=Damage\nUnitMov01=First movement flag\n");
+    folder.Write("Data/Hints.txt", "WeapDamageAmount=What one hit takes away.\nUnitMov01=A movement flag.\n");
+    Start();
+    for (const char* later : {"WeapDamageAmount", "LabelWeapDamageAmount", "UnitMov01", "OrdHighlightClear"})
+        EXPECT_EQ(window->findChild<QWidget*>(later), nullptr) << later << " was built at start";
+
+    Table(KindWeapons).SetValue(3, 14, 77);
+    window->Editors->setCurrentIndex(KindWeapons);  // a person's click on the tab
+    window->SelectNode(KindWeapons, window->FindEntryNode(3, KindWeapons));
+    auto* amount = window->findChild<QLineEdit*>("WeapDamageAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_TRUE(amount->isVisible());
+    EXPECT_EQ(amount->text(), "77");
+    EXPECT_EQ(window->findChild<QLabel*>("LabelWeapDamageAmount")->text(), "Damage:");
+    EXPECT_EQ(amount->toolTip(), "What one hit takes away.");
+    amount->setFocus();
+    EXPECT_EQ(window->InfoText->toPlainText(), "What one hit takes away.");
+    Type(amount, "78");
+    EXPECT_EQ(Table(KindWeapons).Value(3, 14), 78) << "the control is bound";
+
+    window->Editors->setCurrentIndex(KindUnits);
+    window->UnitTabs->setCurrentIndex(UnitPageAdvanced);
+    auto* flag = window->findChild<QCheckBox*>("UnitMov01");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->isVisible());
+    EXPECT_EQ(flag->text(), "First movement flag");
+    EXPECT_EQ(flag->toolTip(), "A movement flag.");
+    EXPECT_EQ(window->findChild<QWidget*>("OrdHighlightClear"), nullptr) << "a page never shown";
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(OptionsWindow, LabelsRenameCaptionsAndCheckBoxes) {
     folder.Write("Data/Labels.txt", "unithp=A much longer caption for the hit points\n"
                                     "UnitShieldEnable=Shields on\n"

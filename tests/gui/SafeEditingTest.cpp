@@ -146,6 +146,7 @@ TEST_F(SafeEditing, ListPopupsAreBuiltWhenTheyFirstOpen) {
     folder.Write("Data/sprites.txt", sprites);
     Start();
     Show(KindFlingy, 0);
+    window->Pages().EnsureAllPages();  // building a page builds no popup either
     const QList<PageList*> lists = window->findChildren<PageList*>();
     ASSERT_FALSE(lists.isEmpty());
     for (const PageList* list : lists)

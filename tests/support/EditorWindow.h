@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "editor/ControlMap.h"
+#include "gui/EditorBinding.h"
 #include "gui/MainWindow.h"
 #include "gui/UpDownButtons.h"
 #include "support/ScriptedUi.h"
@@ -31,8 +32,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
+    // A widget of the window by name; a control of a page not built yet has its page built first.
     template <class Widget>
     Widget* Find(const char* name) {
+        window->Pages().EnsureControl(name);
         auto* widget = window->findChild<Widget*>(name);
         EXPECT_NE(widget, nullptr) << name;
         return widget;
