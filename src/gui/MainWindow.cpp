@@ -67,12 +67,15 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
 MainWindow::~MainWindow() = default;
 
 bool MainWindow::Start() {
+    startingUp_ = true;
     workspace_->FormCreate(*this);
+    startingUp_ = false;
     {
-        // The page the window opens on is the one built as it is shown.
+        // The page the window opens on is the one built as it is shown, its tree drawn now.
         const QSignalBlocker blocker(Editors);
         Editors->setCurrentIndex(workspace_->StartPage());
     }
+    DrawStaleTree(workspace_->StartPage());
     pages_->FitToFormats();
     ApplyWindowGeometry();
     RefreshHistoryMenu();

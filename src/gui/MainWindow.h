@@ -289,6 +289,8 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     void CreateEntryTrees();
     void ShowOnlyTree(int kind);
+    // Draws the kind's tree when the workspace rebuilt it since it was last drawn.
+    void DrawStaleTree(int kind);
     void SetJumpToIdColour(bool accepted);
     void FillPropertySortMenu(int kind);
     void SelectFromSearch(int position);
@@ -305,6 +307,9 @@ private:
     QActionGroup* propertyGroup_ = nullptr;
     int propertyMenuKind_ = -1;
     bool renderingTree_ = false;
+    // Trees the workspace rebuilt that are not drawn yet; set while the start-up runs.
+    std::array<bool, DatKindCount> treeStale_{};
+    bool startingUp_ = false;
     bool shownOnce_ = false;
 
     AboutBox* aboutBox_ = nullptr;

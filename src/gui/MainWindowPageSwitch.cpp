@@ -22,13 +22,10 @@ void MainWindow::ChangeTabExecute() {
 
     tree->setSelectionMode(step.MultiSelect ? QAbstractItemView::ExtendedSelection
                                             : QAbstractItemView::SingleSelection);
-    if (step.TreeRebuilt) {
-        // The entry shown stays selected, so that it is shown again from the values that caused
-        // the rebuild (a table opened or imported in place of the old one).
-        const int shown = NodeEntryId(tree->currentItem());
-        RenderEntryTree(kind);
-        KeepSelectedEntry(kind, shown);
-    }
+    if (step.TreeRebuilt) treeStale_[static_cast<size_t>(kind)] = true;
+    // While the start-up opens the default tables one page after another, only the page the window
+    // opens on draws its tree; every other tree is drawn when its page is first switched to.
+    if (!startingUp_) DrawStaleTree(kind);
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then

@@ -136,6 +136,21 @@ TEST_F(Marks, ClearCurrentBookmarksClearsImagesBehindGroupNodes) {
     EXPECT_TRUE(ui->messages.empty()) << "no question for the current editor";
 }
 
+// Trees of pages not shown yet are drawn when their page first opens, from the bookmarks as they are then.
+TEST_F(Marks, ATreeFirstDrawnAfterClearAllShowsNoBookmark) {
+    StartAndShow();
+    Bookmark(KindWeapons, 2);
+    Bookmark(KindUnits, 1);
+    Restart();
+    ASSERT_EQ(ws().CurrentKind, KindUnits);
+    ui->answers = {ButtonOk};
+    window->MenuItem("ClearBookmarks1")->trigger();
+    PickPage(KindWeapons);
+    ASSERT_NE(Node(KindWeapons, 2), nullptr);
+    EXPECT_EQ(MainWindow::NodeImage(Node(KindWeapons, 2)), 0);
+    EXPECT_EQ(MainWindow::NodeImage(Node(KindUnits, 1)), 0);
+}
+
 TEST_F(Marks, ClearAllBookmarksAsksAndCancelKeepsEverything) {
     StartAndShow();
     Bookmark(KindUnits, 1);
