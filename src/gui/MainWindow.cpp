@@ -70,18 +70,19 @@ bool MainWindow::Start() {
     startingUp_ = true;
     workspace_->FormCreate(*this);
     startingUp_ = false;
-    {
-        // The page the window opens on is the one built as it is shown, its tree drawn now.
-        const QSignalBlocker blocker(Editors);
-        Editors->setCurrentIndex(workspace_->StartPage());
-    }
-    DrawStaleTree(workspace_->StartPage());
     pages_->FitToFormats();
     ApplyWindowGeometry();
     RefreshHistoryMenu();
     ExternalProgramsChangeExecute();
     ApplyHintsOption();
-    return !EndRequested();
+    if (EndRequested()) return false;
+    {
+        // The page the window opens on: its tree is made and drawn now, its page built as it is shown.
+        const QSignalBlocker blocker(Editors);
+        Editors->setCurrentIndex(workspace_->StartPage());
+    }
+    ChangeTabExecute();
+    return true;
 }
 
 void MainWindow::BuildLayout() {

@@ -81,8 +81,9 @@ public:
     EditorBinding& Pages() { return *pages_; }
 
     // ---- entry trees ----
-    QTreeWidget* EntryTree(int kind) const;
-    QTreeWidget* CurrentTree() const;
+    // The tree of a kind, made when first asked for; nullptr for no kind.
+    QTreeWidget* EntryTree(int kind);
+    QTreeWidget* CurrentTree();
     // The tree's nodes in display order (group nodes included, expanded or not).
     const std::vector<QTreeWidgetItem*>& TreeNodes(int kind) const;
     // Entry ID of a node; -1 for a group node or none.
@@ -288,6 +289,9 @@ private:
     void BuildMenus();
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
     void CreateEntryTrees();
+    QTreeWidget* MakeEntryTree(int kind);
+    // The current kind's tree when it was made; nullptr otherwise.
+    QTreeWidget* MadeCurrentTree() const;
     void ShowOnlyTree(int kind);
     // Draws the kind's tree when the workspace rebuilt it since it was last drawn.
     void DrawStaleTree(int kind);

@@ -18,14 +18,15 @@ void MainWindow::ChangeTabExecute() {
     const PageSwitch step = workspace_->ChangeTab(Editors->currentIndex(), UnitTabs->currentIndex());
     if (step.Kind < 0 || step.HandedOver) return;
     const int kind = step.Kind;
+    if (step.TreeRebuilt) treeStale_[static_cast<size_t>(kind)] = true;
+    // While the start-up opens the default tables one page after another, the window shows none
+    // of them: it runs the page switch of the page it opens on once they are read. Every other
+    // tree is made and drawn when its page is first switched to.
+    if (startingUp_) return;
     QTreeWidget* tree = EntryTree(kind);
-
     tree->setSelectionMode(step.MultiSelect ? QAbstractItemView::ExtendedSelection
                                             : QAbstractItemView::SingleSelection);
-    if (step.TreeRebuilt) treeStale_[static_cast<size_t>(kind)] = true;
-    // While the start-up opens the default tables one page after another, only the page the window
-    // opens on draws its tree; every other tree is drawn when its page is first switched to.
-    if (!startingUp_) DrawStaleTree(kind);
+    DrawStaleTree(kind);
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then

@@ -54,55 +54,63 @@ const QIcon& BookmarkImage(int index) {
 }  // namespace
 
 void MainWindow::CreateEntryTrees() {
-    auto* stack = new QStackedWidget(ElGrandoListos);
-    stack->setObjectName("EntryTrees");
-    for (int k = 0; k < DatKindCount; ++k) {
-        auto* tree = new QTreeWidget(stack);
-        tree->setObjectName(QString("EntryTree%1").arg(k));
-        tree->setColumnCount(1);
-        tree->setHeaderHidden(true);
-        tree->setRootIsDecorated(false);
-        tree->setUniformRowHeights(true);
-        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-        tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        tree->setAllColumnsShowFocus(true);
-        tree->setAutoExpandDelay(-1);
-        tree->setFocusPolicy(Qt::StrongFocus);
-        tree->setToolTip("El Grando list of thangs...");
-        tree->setIconSize(QSize(16, 16));
-        QPalette colours = tree->palette();
-        colours.setColor(QPalette::Base, Qt::black);
-        colours.setColor(QPalette::Window, Qt::black);
-        colours.setColor(QPalette::Text, Qt::white);
-        tree->setPalette(colours);
-        tree->setContextMenuPolicy(Qt::CustomContextMenu);
-        tree->installEventFilter(this);
-        auto* branches = new TreeBranchStyle(QApplication::style()->name());
-        branches->setParent(tree);
-        tree->setStyle(branches);
-
-        connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree] {
-            if (!renderingTree_ && tree == CurrentTree()) ListChange();
-        });
-        connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
-            // A right click selects before the menu opens.
-            if (QTreeWidgetItem* node = tree->itemAt(at)) tree->setCurrentItem(node);
-            PopupMenu->popup(tree->viewport()->mapToGlobal(at));
-        });
-        trees_[static_cast<size_t>(k)] = tree;
-        stack->addWidget(tree);
-    }
+    treeStack_ = new QStackedWidget(ElGrandoListos);
+    treeStack_->setObjectName("EntryTrees");
     // The search bar stays at the panel's bottom.
-    static_cast<QVBoxLayout*>(ElGrandoListos->layout())->insertWidget(0, stack, 1);
-    treeStack_ = stack;
+    static_cast<QVBoxLayout*>(ElGrandoListos->layout())->insertWidget(0, treeStack_, 1);
 }
 
-QTreeWidget* MainWindow::EntryTree(int kind) const {
+QTreeWidget* MainWindow::MakeEntryTree(int k) {
+    auto* tree = new QTreeWidget(treeStack_);
+    tree->setObjectName(QString("EntryTree%1").arg(k));
+    tree->setColumnCount(1);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setAllColumnsShowFocus(true);
+    tree->setAutoExpandDelay(-1);
+    tree->setFocusPolicy(Qt::StrongFocus);
+    tree->setToolTip("El Grando list of thangs...");
+    tree->setIconSize(QSize(16, 16));
+    QPalette colours = tree->palette();
+    colours.setColor(QPalette::Base, Qt::black);
+    colours.setColor(QPalette::Window, Qt::black);
+    colours.setColor(QPalette::Text, Qt::white);
+    tree->setPalette(colours);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree->installEventFilter(this);
+    auto* branches = new TreeBranchStyle(QApplication::style()->name());
+    branches->setParent(tree);
+    tree->setStyle(branches);
+
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree] {
+        if (!renderingTree_ && tree == CurrentTree()) ListChange();
+    });
+    connect(tree, &QTreeWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+        // A right click selects before the menu opens.
+        if (QTreeWidgetItem* node = tree->itemAt(at)) tree->setCurrentItem(node);
+        PopupMenu->popup(tree->viewport()->mapToGlobal(at));
+    });
+    treeStack_->addWidget(tree);
+    return tree;
+}
+
+QTreeWidget* MainWindow::EntryTree(int kind) {
+    if (kind < 0 || kind >= DatKindCount) return nullptr;
+    QTreeWidget*& tree = trees_[static_cast<size_t>(kind)];
+    if (!tree) tree = MakeEntryTree(kind);
+    return tree;
+}
+
+QTreeWidget* MainWindow::CurrentTree() { return EntryTree(workspace_->CurrentKind); }
+
+QTreeWidget* MainWindow::MadeCurrentTree() const {
+    const int kind = workspace_->CurrentKind;
     return kind >= 0 && kind < DatKindCount ? trees_[static_cast<size_t>(kind)] : nullptr;
 }
-
-QTreeWidget* MainWindow::CurrentTree() const { return EntryTree(workspace_->CurrentKind); }
 
 const std::vector<QTreeWidgetItem*>& MainWindow::TreeNodes(int kind) const {
     return treeNodes_[static_cast<size_t>(kind)];
@@ -198,13 +206,13 @@ void MainWindow::SelectEntry(int kind, int id) {
 }
 
 int MainWindow::SelectedEntryId() const {
-    QTreeWidget* tree = CurrentTree();
+    QTreeWidget* tree = MadeCurrentTree();
     return tree ? NodeEntryId(tree->currentItem()) : -1;
 }
 
 std::vector<int> MainWindow::SelectedEntryIds() const {
     std::vector<int> ids;
-    if (QTreeWidget* tree = CurrentTree())
+    if (QTreeWidget* tree = MadeCurrentTree())
         for (QTreeWidgetItem* node : tree->selectedItems())
             if (int id = NodeEntryId(node); id >= 0) ids.push_back(id);
     std::sort(ids.begin(), ids.end());
