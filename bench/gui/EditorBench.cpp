@@ -6,42 +6,17 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "ShownEditor.h"
 #include "gui/MainWindow.h"
 
 namespace {
 
 using namespace ostrel;
 
-// Messages of the build folder (no configuration file) would be printed on every run.
-class QuietUi : public HeadlessUi {
-public:
-    Button Message(MessageType, const std::string&, Buttons, Button safeDefault) override { return safeDefault; }
-};
-
-// A started and shown main window on page `kind` (for units, unit page `unitPage`).
-struct Editor {
-    Editor(int kind, int unitPage) : window(ui, OSTREL_BUILD_DIR "/") {
-        started = window.Start();
-        window.show();
-        // The placeholder tables hold zeros; varied values make every control change.
-        FileData& table = window.workspace().Tables[static_cast<size_t>(kind)];
-        uint32_t seed = 12345;
-        for (int e = 0; e < table.OutputEntrycount(); ++e)
-            for (int v = 0; v < table.Varcount(); ++v) {
-                seed = seed * 1103515245u + 12345u;
-                table.SetValue(e, v, static_cast<int32_t>(seed >> 16 & 0xFFu));
-            }
-        window.Editors->setCurrentIndex(kind);
-        if (kind == KindUnits) window.UnitTabs->setCurrentIndex(unitPage);
-        QApplication::processEvents();
-    }
-    QuietUi ui;
-    MainWindow window;
-    bool started = false;
-};
+using bench::ShownEditor;
 
 void ShowEntries(benchmark::State& state, int kind, int unitPage) {
-    Editor editor(kind, unitPage);
+    ShownEditor editor(kind, unitPage);
     if (!editor.started) {
         state.SkipWithError("the start-up failed");
         return;
@@ -60,7 +35,7 @@ void BM_ShowEntryImages(benchmark::State& state) { ShowEntries(state, KindImages
 // Typing one number into UnitArmor with 200 units selected: 200 writes and the entry shown again.
 void BM_EditTwoHundredSelected(benchmark::State& state) {
     constexpr int Selected = 200;
-    Editor editor(KindUnits, 0);
+    ShownEditor editor(KindUnits, 0);
     if (!editor.started) {
         state.SkipWithError("the start-up failed");
         return;
