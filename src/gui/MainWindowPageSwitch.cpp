@@ -30,10 +30,9 @@ void MainWindow::ChangeTabExecute() {
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then
-    if (kind == KindUnits) UnitTabsChange();
+    // The unit page was taken over by the workspace's page switch; the entry is shown once, below.
     statusBar()->clearMessage();
     StatusPanel->setText(ToQt(step.StatusText));
-    StatusPanel->repaint();
 
     if (isVisible()) {
         PageSwitching = true;

@@ -23,9 +23,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Shows `items` as a fresh list would (nothing chosen, scrolled to the top), but keeps the rows that
+// stay as they are: only rows that change are painted again.
 void ShowItems(QListWidget* list, const std::vector<std::string>& items) {
-    list->clear();
-    for (const std::string& item : items) list->addItem(ToQt(item));
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    const int count = static_cast<int>(items.size());
+    while (list->count() > count) delete list->takeItem(list->count() - 1);
+    for (int row = 0; row < count; ++row) {
+        const QString text = ToQt(items[static_cast<size_t>(row)]);
+        if (row >= list->count())
+            list->addItem(text);
+        else if (list->item(row)->text() != text)
+            list->item(row)->setText(text);
+    }
+    list->scrollToTop();
 }
 
 }  // namespace

@@ -395,11 +395,14 @@ TEST_F(Editor, CheckListsTheImagesSharingTheGrpFileOrTheIscript) {
     qobject_cast<QPushButton*>(Control("ImgGRPRef"))->click();
     const auto& names = ws().EntryLists[KindImages];
     EXPECT_EQ(UsedItems(), (Texts{"[I2] " + names[2], "[I9] " + names[9], "[I700] " + names[700]}));
+    window->UsedList->setCurrentRow(2);
 
     for (int e : {9, 30}) Table(KindImages).SetValue(e, 7, 4);
     window->SelectEntry(KindImages, 30);
     qobject_cast<QPushButton*>(Control("ImgIscriptRef"))->click();
     EXPECT_EQ(UsedItems(), (Texts{"[I9] " + names[9], "[I30] " + names[30]}));
+    EXPECT_EQ(window->UsedList->currentRow(), -1) << "a new list has no chosen line";
+    EXPECT_TRUE(window->UsedList->selectedItems().isEmpty());
 }
 
 // ---- clipboard ----
