@@ -293,8 +293,7 @@ private:
     // The current kind's tree when it was made; nullptr otherwise.
     QTreeWidget* MadeCurrentTree() const;
     void ShowOnlyTree(int kind);
-    // Draws the kind's tree when the workspace rebuilt it since it was last drawn.
-    void DrawStaleTree(int kind);
+
     void SetJumpToIdColour(bool accepted);
     void FillPropertySortMenu(int kind);
     void SelectFromSearch(int position);
@@ -311,8 +310,7 @@ private:
     QActionGroup* propertyGroup_ = nullptr;
     int propertyMenuKind_ = -1;
     bool renderingTree_ = false;
-    // Trees the workspace rebuilt that are not drawn yet; set while the start-up runs.
-    std::array<bool, DatKindCount> treeStale_{};
+    // Set while the start-up reads the default tables.
     bool startingUp_ = false;
     bool shownOnce_ = false;
 

@@ -15,18 +15,23 @@
 namespace ostrel {
 
 void MainWindow::ChangeTabExecute() {
+    // While the start-up opens the default tables one page after another, the window shows none
+    // of them: it runs the page switch of the page it opens on once they are read. The tree of
+    // every other page is built, made and drawn when its page is first switched to.
+    if (startingUp_) return;
     const PageSwitch step = workspace_->ChangeTab(Editors->currentIndex(), UnitTabs->currentIndex());
     if (step.Kind < 0 || step.HandedOver) return;
     const int kind = step.Kind;
-    if (step.TreeRebuilt) treeStale_[static_cast<size_t>(kind)] = true;
-    // While the start-up opens the default tables one page after another, the window shows none
-    // of them: it runs the page switch of the page it opens on once they are read. Every other
-    // tree is made and drawn when its page is first switched to.
-    if (startingUp_) return;
     QTreeWidget* tree = EntryTree(kind);
     tree->setSelectionMode(step.MultiSelect ? QAbstractItemView::ExtendedSelection
                                             : QAbstractItemView::SingleSelection);
-    DrawStaleTree(kind);
+    if (step.TreeRebuilt) {
+        // The entry shown stays selected, so that it is shown again from the values that caused
+        // the rebuild (a table opened or imported in place of the old one).
+        const int shown = NodeEntryId(tree->currentItem());
+        RenderEntryTree(kind);
+        KeepSelectedEntry(kind, shown);
+    }
     LabelUsed->setVisible(step.ShowUsedBy);
     UsedList->setVisible(step.ShowUsedBy);
     UsedList->parentWidget()->setVisible(step.ShowUsedBy);  // the info box takes the whole width then

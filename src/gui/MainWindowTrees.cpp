@@ -165,16 +165,6 @@ void MainWindow::RenderEntryTree(int kind) {
     tree->insertTopLevelItems(0, roots);
     tree->setUpdatesEnabled(true);
     renderingTree_ = false;
-    treeStale_[static_cast<size_t>(kind)] = false;
-}
-
-void MainWindow::DrawStaleTree(int kind) {
-    if (!treeStale_[static_cast<size_t>(kind)]) return;
-    // The entry shown stays selected, so that it is shown again from the values that caused
-    // the rebuild (a table opened or imported in place of the old one).
-    const int shown = NodeEntryId(EntryTree(kind)->currentItem());
-    RenderEntryTree(kind);
-    KeepSelectedEntry(kind, shown);
 }
 
 int MainWindow::FindEntryNode(int id, int kind) const {
