@@ -5,9 +5,11 @@
 #include <cstring>
 #include <fstream>
 #include <filesystem>
+#include <future>
 
 #include "archives/ArchiveNames.h"
 #include "archives/Mpq.h"
+#include "archives/ReaderProcess.h"
 #include "dat/Kinds.h"
 #include "util/Error.h"
 #include "util/Paths.h"
@@ -77,19 +79,15 @@ ArchiveExport::~ArchiveExport() {
 MpqWriter& ArchiveExport::OpenWorkingCopy() {
     if (writer_) return *writer_;
     if (existing_) {
-        // Everything the archive holds must survive the export: an archive with a file that cannot
-        // be read is not written into, since that file could not be carried over or checked.
         std::string damaged;
-        MpqArchivePtr archive = MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged);
-        if (!archive)
+        if (!MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged))
             throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
-        // Each file is read whole by the archive reader; only whether it could be is kept.
-        before_ = archive->ReadEveryFile(false);
-        for (const MpqArchive::Entry& entry : before_)
-            if (!entry.Data)
-                throw Error("The archive is damaged: " + (entry.Name.empty() ? "a file its file list does not name" : entry.Name) +
-                            " cannot be read (" + entry.WhyNot.substr(0, entry.WhyNot.size() - 1) +
-                            ") and would be lost.");
+        // Everything the archive holds must survive the export, so each of its files is read whole
+        // by archive readers (only whether it could be is kept). That takes as long as the copy and
+        // the writing together, so it runs beside them; the working copy replaces nothing until it
+        // has been found whole.
+        everyFileBefore_ = std::async(std::launch::async,
+                                      [path = archivePath_] { return ReadEveryFileInReader(path, false); });
         if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
             throw Error("The archive cannot be copied. " + ec.message() + ".");
     }
@@ -97,18 +95,27 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
     return *writer_;
 }
 
+void ArchiveExport::TakeEveryFileBefore() {
+    if (!everyFileBefore_.valid()) return;
+    before_ = everyFileBefore_.get();
+    // An archive with a file that cannot be read is not written into: that file could be neither
+    // carried over nor checked.
+    for (const MpqArchive::Entry& entry : before_)
+        if (!entry.Data)
+            throw Error(ExportFailedMessage(
+                firstName_, archivePath_,
+                "The archive is damaged: " + (entry.Name.empty() ? "a file its file list does not name" : entry.Name) +
+                    " cannot be read (" + entry.WhyNot.substr(0, entry.WhyNot.size() - 1) + ") and would be lost."));
+}
+
 bool ArchiveExport::AddTo(const std::string& name,
                           const std::function<void(MpqWriter&, const std::string&, unsigned)>& add) {
     std::optional<std::string> internal = ExportInternalName(name);
     if (!internal) return false;
     try {
+        if (firstName_.empty()) firstName_ = name;
         MpqWriter& writer = OpenWorkingCopy();
-        unsigned flags = AddCompressed;
-        if (existing_) {
-            flags |= AddReplace;
-            if (writer.HasFile(*internal)) replaced_ = true;
-        }
-        add(writer, *internal, flags);
+        add(writer, *internal, existing_ ? AddCompressed | AddReplace : AddCompressed);
     } catch (const Error& e) {
         throw Error(ExportFailedMessage(name, archivePath_, e.what()));
     }
@@ -143,21 +150,34 @@ bool StoredAlike(const ArchivedFileFacts& a, const ArchivedFileFacts& b) {
            (a.RawPosition == b.RawPosition || !(a.Flags & MpqFlagFixKey));
 }
 
-bool SameBytes(std::ifstream& a, uint64_t atA, std::ifstream& b, uint64_t atB, uint64_t size) {
-    std::vector<char> bufferA(std::min<uint64_t>(size, 1 << 20)), bufferB(bufferA.size());
-    a.clear();
-    b.clear();
-    a.seekg(static_cast<std::streamoff>(atA));
-    b.seekg(static_cast<std::streamoff>(atB));
-    while (size > 0) {
-        auto part = static_cast<std::streamsize>(std::min<uint64_t>(size, bufferA.size()));
-        if (!a.read(bufferA.data(), part) || !b.read(bufferB.data(), part) ||
-            std::memcmp(bufferA.data(), bufferB.data(), static_cast<size_t>(part)) != 0)
-            return false;
-        size -= static_cast<uint64_t>(part);
+// Two files side by side, for comparing stretches of their bytes through buffers kept between
+// the stretches.
+class FilePair {
+public:
+    FilePair(const std::string& a, const std::string& b)
+        : a_(NativePath(a), std::ios::binary), b_(NativePath(b), std::ios::binary) {}
+
+    bool Same(uint64_t atA, uint64_t atB, uint64_t size) {
+        constexpr uint64_t Step = 1 << 20;
+        if (bufferA_.empty()) bufferA_.resize(Step), bufferB_.resize(Step);
+        a_.clear();
+        b_.clear();
+        a_.seekg(static_cast<std::streamoff>(atA));
+        b_.seekg(static_cast<std::streamoff>(atB));
+        while (size > 0) {
+            auto part = static_cast<std::streamsize>(std::min(size, Step));
+            if (!a_.read(bufferA_.data(), part) || !b_.read(bufferB_.data(), part) ||
+                std::memcmp(bufferA_.data(), bufferB_.data(), static_cast<size_t>(part)) != 0)
+                return false;
+            size -= static_cast<uint64_t>(part);
+        }
+        return true;
     }
-    return true;
-}
+
+private:
+    std::ifstream a_, b_;
+    std::vector<char> bufferA_, bufferB_;
+};
 
 std::string Label(const MpqArchive::Entry& entry) {
     return entry.Name.empty() ? std::string("A file its file list does not name") : entry.Name;
@@ -169,6 +189,15 @@ void ArchiveExport::CheckWorkingCopy() const {
     std::string damaged;
     MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen, &damaged);
     if (!written) throw Error("The archive written cannot be read back" + (damaged.empty() ? "." : ": " + damaged));
+    // The files added are read back by a reader while the others are compared here.
+    std::future<void> addedReadBack = std::async(std::launch::async, [this] { CheckAddedFiles(); });
+    CheckFilesCarriedOver(*written);
+    addedReadBack.get();
+}
+
+void ArchiveExport::CheckAddedFiles() const {
+    MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen);
+    if (!written) throw Error("The archive written cannot be read back.");
     std::vector<std::string> addedNames;
     for (const auto& [internal, data] : added_) addedNames.push_back(internal);
     std::vector<std::string> whyNot;
@@ -177,6 +206,9 @@ void ArchiveExport::CheckWorkingCopy() const {
         if (readBack[i] != added_.at(addedNames[i]))
             throw Error(addedNames[i] + " does not read back as it was written" +
                         (whyNot[i].empty() ? "." : ": " + whyNot[i]));
+}
+
+void ArchiveExport::CheckFilesCarriedOver(const MpqArchive& written) const {
     if (before_.empty()) return;
 
     // What was there before is what the export did not replace, less the archive's own lists.
@@ -190,19 +222,19 @@ void ArchiveExport::CheckWorkingCopy() const {
 
     // A file whose entry and stored bytes are those it had reads as it did (each was read whole
     // before); the others, moved by a compaction, are read and compared.
-    std::ifstream was(NativePath(archivePath_), std::ios::binary), now(NativePath(workPath_), std::ios::binary);
-    const bool sameSectors = original->Facts().SectorSize == written->Facts().SectorSize;
+    FilePair stored(archivePath_, workPath_);
+    const bool sameSectors = original->Facts().SectorSize == written.Facts().SectorSize;
     std::vector<const MpqArchive::Entry*> unsure;
     for (const MpqArchive::Entry& old : before_) {
         if (std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return SameEntry(c, old); })) continue;
-        std::optional<ArchivedFileFacts> before = original->StoredFacts(old), after = written->StoredFacts(old);
+        std::optional<ArchivedFileFacts> before = original->StoredFacts(old), after = written.StoredFacts(old);
         if (!after) throw Error(Label(old) + " would be lost.");
         if (!before || !sameSectors || !StoredAlike(*before, *after) ||
-            !SameBytes(was, before->RawPosition, now, after->RawPosition, before->StoredSize))
+            !stored.Same(before->RawPosition, after->RawPosition, before->StoredSize))
             unsure.push_back(&old);
     }
     if (unsure.empty()) return;
-    std::vector<MpqArchive::Entry> oldData = original->ReadEveryFile(), newData = written->ReadEveryFile();
+    std::vector<MpqArchive::Entry> oldData = original->ReadEveryFile(), newData = written.ReadEveryFile();
     for (const MpqArchive::Entry* old : unsure) {
         auto then = std::find_if(oldData.begin(), oldData.end(), [&](const auto& e) { return SameEntry(e, *old); });
         auto after = std::find_if(newData.begin(), newData.end(), [&](const auto& e) { return SameEntry(e, *old); });
@@ -214,19 +246,25 @@ void ArchiveExport::CheckWorkingCopy() const {
 
 void ArchiveExport::Commit() {
     if (!writer_) return;  // nothing was added
-    // Only replaced files leave space behind. A refused compaction leaves a valid archive that is
-    // merely larger, so the export goes on.
-    if (replaced_) writer_->Compact();
     auto failed = [this](const std::string& reason) {
         return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
     };
     try {
+        // Replaced files leave their space behind. Giving it back rewrites the whole archive, so
+        // that waits until it is worth it; a compaction that the library refuses (it must know every
+        // file's name) leaves a valid archive that is merely larger.
+        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes()) writer_->Compact();
         writer_->Close();
         writer_.reset();
+    } catch (const Error& e) {
+        writer_.reset();
+        throw failed(e.what());
+    }
+    TakeEveryFileBefore();
+    try {
         // The working copy takes the archive's place only when everything reads back.
         CheckWorkingCopy();
     } catch (const Error& e) {
-        writer_.reset();
         throw failed(e.what());
     }
     if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,8 +31,9 @@ bool AddFileToArchive(const std::string& archivePath, const std::string& name, c
                       const std::string& sourcePath = "");
 
 // Writing several files into one archive in one pass: a working copy beside the archive is opened
-// once at the first file, takes every file, is compacted at most once (only when a file was
-// replaced and the library can), closed once, and then takes the archive's place. A failure thus
+// once at the first file, takes every file, is compacted at most once (only when the space left by
+// replaced files has grown to a CompactionShare-th of the archive's data, and the library can),
+// closed once, and then takes the archive's place. A failure thus
 // leaves the archive (or the absence of one) byte for byte as it was, and the working copy is
 // removed (one left by an export that was killed goes at the next export to that archive).
 //
@@ -40,6 +42,9 @@ bool AddFileToArchive(const std::string& archivePath, const std::string& name, c
 // (other than those replaced) and every file added read back as they were.
 class ArchiveExport {
 public:
+    // An archive is compacted once this many times its unused space reaches its data's size.
+    static constexpr uint64_t CompactionShare = 8;
+
     explicit ArchiveExport(std::string archivePath);
     ~ArchiveExport();
     ArchiveExport(const ArchiveExport&) = delete;
@@ -56,15 +61,21 @@ public:
 private:
     bool AddTo(const std::string& name, const std::function<void(MpqWriter&, const std::string&, unsigned)>& add);
     MpqWriter& OpenWorkingCopy();
-    // Throws Error saying what would be lost or changed.
+    // Waits for the reading of every file the archive held; throws Error (the export's message)
+    // when one cannot be read.
+    void TakeEveryFileBefore();
+    // Each throws Error saying what would be lost or changed.
     void CheckWorkingCopy() const;
+    void CheckAddedFiles() const;
+    void CheckFilesCarriedOver(const MpqArchive& written) const;
 
     std::string archivePath_;
     std::string workPath_;
     bool existing_ = false;
-    bool replaced_ = false;
+    std::string firstName_;  // the first file added, which the export's messages name
     std::unique_ptr<MpqWriter> writer_;
     bool committed_ = false;
+    std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export writes
     std::vector<MpqArchive::Entry> before_;   // every file of the existing archive
     std::map<std::string, Bytes> added_;      // by internal name
 };

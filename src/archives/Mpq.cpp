@@ -270,7 +270,10 @@ std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
     // Named files are opened by their names (an encrypted file's key comes from its name), the
     // others by their position in the block table.
     std::vector<std::string> names(archive->dwFileTableSize);
-    for (const std::string& name : FileListNames()) {
+    // The archive's own files are not in its file list, and tools of every kind encrypt them.
+    std::vector<std::string> known = FileListNames();
+    known.insert(known.end(), {LISTFILE_NAME, ATTRIBUTES_NAME, SIGNATURE_NAME});
+    for (const std::string& name : known) {
         HANDLE file = nullptr;
         if (!OpenArchivedFile(handle_, name, &file)) continue;
         DWORD index = 0;
@@ -470,6 +473,37 @@ bool MpqWriter::Compact() {
     // it was, valid and only larger than it could be.
     return SFileCompactArchive(handle_, nullptr, false);
 }
+
+namespace {
+
+struct DataSpan {
+    uint64_t End = 0;   // from the header on
+    uint64_t Held = 0;  // by files
+};
+
+DataSpan DataSpanOf(const TMPQArchive* archive) {
+    DataSpan span;
+    span.End = archive->pHeader ? archive->pHeader->dwHeaderSize : 0;
+    for (DWORD i = 0; i < archive->dwFileTableSize; ++i) {
+        const TFileEntry& file = archive->pFileTable[i];
+        if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+        span.End = std::max<uint64_t>(span.End, file.ByteOffset + file.dwCmpSize);
+        span.Held += file.dwCmpSize;
+    }
+    return span;
+}
+
+}  // namespace
+
+uint64_t MpqWriter::UnusedBytes() const {
+    const auto* archive = static_cast<const TMPQArchive*>(handle_);
+    DataSpan span = DataSpanOf(archive);
+    const uint64_t header = archive->pHeader ? archive->pHeader->dwHeaderSize : 0;
+    // Files that overlap (a damaged table) hold more than there is: then nothing counts as unused.
+    return span.End > header + span.Held ? span.End - header - span.Held : 0;
+}
+
+uint64_t MpqWriter::DataBytes() const { return DataSpanOf(static_cast<const TMPQArchive*>(handle_)).End; }
 
 void MpqWriter::Close() {
     HANDLE handle = std::exchange(handle_, nullptr);

@@ -195,6 +195,11 @@ public:
     // Drops the space of replaced files. Returns false when the library refuses (an archive holding
     // files that its file list does not name cannot be compacted); the archive is then unchanged.
     bool Compact();
+    // The bytes between the header and the end of the last file that no file holds: the space of
+    // files replaced or removed, which only a compaction gives back.
+    uint64_t UnusedBytes() const;
+    // The bytes of the archive's file data, its header to the end of its last file.
+    uint64_t DataBytes() const;
     // Writes the tables and the file list to disk and closes the archive.
     void Close();
 
