@@ -100,5 +100,54 @@ TEST_F(ExportSafety, WorkingCopiesOfAKilledExportGoAtTheNextExport) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
+// Archives as other tools write them: their file list and attributes are encrypted and named by no
+// list, the attributes hold a checksum of each file, a file may carry a checksum per sector. An
+// export replaces one table and keeps every other file as it was.
+TEST_F(ExportSafety, ArchivesOfAnotherToolTakeTheExportAndKeepTheirFiles) {
+    const std::vector<ArchivedFile> files = {{"arr\\units.dat", PatternBytes(9000, 1)},
+                                             {"unit\\protoss\\zealot.grp", PatternBytes(70000, 2)},
+                                             {"sound\\misc\\buzz.wav", PatternBytes(300, 3)}};
+    for (const char* options : {"", "-M 1 -C PKWARE", "-M 1 -C ZLIB -S", "-A", "-M 1 -N"}) {
+        SCOPED_TRACE(options);
+        test::TempDir scratch;
+        std::string path = scratch.File("mod.mpq");
+        test::SmpqCreate(scratch, path, files, options);
+        ASSERT_FALSE(ExportUnits(path)) << *ExportUnits(path);
+        EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), PatternBytes(9000, 9));
+        for (size_t i = 1; i < files.size(); ++i) EXPECT_EQ(test::SmpqExtract(path, files[i].name), files[i].data);
+        EXPECT_EQ(scratch.Names(), (std::vector<std::string>{"mod.mpq", "smpq-in"}));
+    }
+}
+
+// Replacing leaves the old file's space behind; exporting again and again into a small archive
+// gives it back before the archive grows by more than an eighth of its data.
+TEST_F(ExportSafety, RepeatedExportsDoNotGrowTheArchiveWithoutEnd) {
+    std::string path = Mod();
+    ASSERT_FALSE(ExportUnits(path));
+    const auto first = fs::file_size(path);
+    for (int i = 0; i < 12; ++i) ASSERT_FALSE(ExportUnits(path));
+    EXPECT_LE(fs::file_size(path), first + first / 8);
+    MpqArchivePtr archive = MpqArchive::Open(path, PriorityTestOpen);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->ReadFile("rez\\stat_txt.tbl"), PatternBytes(700, 2));
+    EXPECT_EQ(archive->ReadFile("arr\\units.dat"), PatternBytes(9000, 9));
+}
+
+// A large archive is not rewritten for a small replaced table: the data of its other files stays
+// where it was.
+TEST_F(ExportSafety, ASmallReplacementLeavesALargeArchiveUncompacted) {
+    std::string path = test::WriteArchive(dir.File("mod.mpq"), {{"arr\\units.dat", PatternBytes(30000, 1)},
+                                                               {"big.bin", PatternBytes(400000, 5)}});
+    auto positionOfBig = [&path] {
+        MpqArchivePtr archive = MpqArchive::Open(path, PriorityTestOpen);
+        std::optional<MpqArchive::Entry> entry = archive ? archive->EntryOf("big.bin") : std::nullopt;
+        std::optional<ArchivedFileFacts> facts = entry ? archive->StoredFacts(*entry) : std::nullopt;
+        return facts ? facts->RawPosition : 0;
+    };
+    const uint64_t before = positionOfBig();
+    ASSERT_FALSE(ExportUnits(path));
+    EXPECT_EQ(positionOfBig(), before);
+}
+
 }  // namespace
 }  // namespace ostrel
