@@ -86,8 +86,7 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
         // by archive readers (only whether it could be is kept). That takes as long as the copy and
         // the writing together, so it runs beside them; the working copy replaces nothing until it
         // has been found whole.
-        everyFileBefore_ = std::async(std::launch::async,
-                                      [path = archivePath_] { return ReadEveryFileInReader(path, false); });
+        everyFileBefore_ = std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
         if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
             throw Error("The archive cannot be copied. " + ec.message() + ".");
     }
@@ -198,6 +197,7 @@ void ArchiveExport::CheckWorkingCopy() const {
 void ArchiveExport::CheckAddedFiles() const {
     MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen);
     if (!written) throw Error("The archive written cannot be read back.");
+    written->ShareReader(reader_);
     std::vector<std::string> addedNames;
     for (const auto& [internal, data] : added_) addedNames.push_back(internal);
     std::vector<std::string> whyNot;

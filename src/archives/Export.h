@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archives/Mpq.h"
+#include "archives/ReaderProcess.h"
 #include "strings/StringList.h"
 #include "util/FileIo.h"
 
@@ -75,6 +76,9 @@ private:
     std::string firstName_;  // the first file added, which the export's messages name
     std::unique_ptr<MpqWriter> writer_;
     bool committed_ = false;
+    // One archive reader reads every file of the archive while the export writes, then the files
+    // added back out of the working copy.
+    std::shared_ptr<ReaderSession> reader_ = std::make_shared<ReaderSession>();
     std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export writes
     std::vector<MpqArchive::Entry> before_;   // every file of the existing archive
     std::map<std::string, Bytes> added_;      // by internal name

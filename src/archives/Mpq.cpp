@@ -174,7 +174,7 @@ std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) con
         return std::nullopt;
     }
     if (unpackHere) return Unpack(whyNot);
-    ReadOutcome outcome = std::move(ReadInReaderProcess(archive_->Path(), {name_}, maxSize).front());
+    ReadOutcome outcome = std::move(archive_->Reader().Read(archive_->Path(), {name_}, maxSize).front());
     if (!outcome.Data && whyNot) *whyNot = outcome.WhyNot;
     return std::move(outcome.Data);
 }
@@ -189,6 +189,11 @@ std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priori
 }
 
 MpqArchive::~MpqArchive() { SFileCloseArchive(handle_); }
+
+ReaderSession& MpqArchive::Reader() const {
+    if (!reader_) reader_ = std::make_shared<ReaderSession>();
+    return *reader_;
+}
 
 uint64_t MpqArchive::NextSerial() {
     static std::atomic<uint64_t> next{1};
@@ -257,7 +262,7 @@ std::vector<std::optional<Bytes>> MpqArchive::ReadFiles(const std::vector<std::s
         }
     }
     if (unpack.empty()) return data;
-    std::vector<ReadOutcome> outcomes = ReadInReaderProcess(path_, unpack, maxSize);
+    std::vector<ReadOutcome> outcomes = Reader().Read(path_, unpack, maxSize);
     for (size_t j = 0; j < at.size(); ++j) {
         data[at[j]] = std::move(outcomes[j].Data);
         whyNot[at[j]] = std::move(outcomes[j].WhyNot);
@@ -302,7 +307,7 @@ std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
 }
 
 std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile(bool withData) const {
-    if (!unpackHere) return ReadEveryFileInReader(path_, withData);
+    if (!unpackHere) return Reader().ReadEveryFile(path_, withData);
     std::vector<Entry> entries = EveryFile();
     for (Entry& entry : entries) {
         std::vector<std::string> whyNot;

@@ -66,6 +66,8 @@ private:
 // reader itself, which unpacks in its own process.
 void SetUnpackInThisProcess(bool here);
 
+class ReaderSession;
+
 // An archive open for reading; closed with the object.
 class MpqArchive {
 public:
@@ -122,6 +124,11 @@ public:
     // The identity (NameA, NameB, Language; Data stays empty) of the file the name leads to.
     std::optional<Entry> EntryOf(const std::string& name) const;
 
+    // The archive reader that unpacks this archive's files: one kept for the archive's life, started
+    // at its first read, unless another one is given to share.
+    ReaderSession& Reader() const;
+    void ShareReader(std::shared_ptr<ReaderSession> reader) { reader_ = std::move(reader); }
+
 private:
     MpqArchive(void* handle, std::string path, int priority, MpqHeaderFacts facts)
         : handle_(handle), path_(std::move(path)), priority_(priority), facts_(facts) {}
@@ -131,6 +138,7 @@ private:
     MpqHeaderFacts facts_;
     uint64_t serial_ = NextSerial();
     static uint64_t NextSerial();
+    mutable std::shared_ptr<ReaderSession> reader_;
 };
 using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 

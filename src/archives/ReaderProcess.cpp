@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,10 +50,7 @@ bool WriteRecord(int fd, char kind, const uint8_t* data, size_t size) {
     return WriteAll(fd, head, sizeof(head)) && WriteAll(fd, data, size);
 }
 
-struct Record {
-    char Kind = 0;
-    Bytes Payload;
-};
+using Record = ReaderSession::Record;
 
 // The records complete so far in `buffer`, taken off its front.
 void TakeRecords(Bytes& buffer, std::vector<Record>& records) {
@@ -74,66 +73,6 @@ ReadOutcome OutcomeOf(Record& record, size_t from) {
     else
         outcome.WhyNot = std::string(record.Payload.begin() + static_cast<std::ptrdiff_t>(from), record.Payload.end());
     return outcome;
-}
-
-// One reader with `args`: the records it wrote before it ended, was stopped or could not start
-// (then `startFailure` says why). `wanted` tells from the records so far how many there will be.
-std::vector<Record> RunOnce(const std::string& program, std::vector<std::string> args,
-                            const std::function<size_t(const std::vector<Record>&)>& wanted,
-                            std::chrono::milliseconds timeLimit, std::string& startFailure) {
-    std::vector<Record> records;
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        startFailure = std::strerror(errno);
-        return records;
-    }
-    args.insert(args.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        startFailure = std::strerror(spawned);
-        return records;
-    }
-
-    Bytes buffer;
-    std::vector<uint8_t> chunk(1 << 16);
-    auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    bool stopped = false;
-    while (records.size() < wanted(records)) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            stopped = true;
-            break;
-        }
-        pollfd watch{pipeEnds[0], POLLIN, 0};
-        int ready = poll(&watch, 1, static_cast<int>(left.count()));
-        if (ready <= 0) continue;  // interrupted, or the deadline is looked at again
-        ssize_t got = read(pipeEnds[0], chunk.data(), chunk.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // the reader ended
-        buffer.insert(buffer.end(), chunk.begin(), chunk.begin() + got);
-        size_t before = records.size();
-        TakeRecords(buffer, records);
-        if (records.size() > before) deadline = std::chrono::steady_clock::now() + timeLimit;
-    }
-    close(pipeEnds[0]);
-    if (stopped) kill(pid, SIGKILL);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return records;
 }
 
 std::string CannotStart(const std::string& program, const std::string& reason) {
@@ -201,32 +140,160 @@ std::optional<std::vector<MpqArchive::Entry>> EntriesOf(const Bytes& list) {
 }
 
 constexpr const char* EveryFileOption = "--every";
+constexpr const char* ServeOption = "--serve";
 constexpr char ListRecordKind = 'L';
 
 }  // namespace
 
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData) {
-    return ReadEveryFileInReader(ReaderProgramPath(), archivePath, withData, ReaderTimeLimit);
+// ---- ReaderSession ----
+
+ReaderSession::ReaderSession(std::string program, std::chrono::milliseconds timeLimit)
+    : program_(std::move(program)), timeLimit_(timeLimit) {}
+
+ReaderSession::~ReaderSession() { Stop(); }
+
+bool ReaderSession::Start(std::string& failure) {
+    // One socket both ways; the program sends with MSG_NOSIGNAL, so a reader that died is a
+    // failed send, not the end of the program.
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        failure = std::strerror(errno);
+        return false;
+    }
+    std::string serve = ServeOption;
+    char* argv[] = {program_.data(), serve.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program_.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    if (spawned != 0) {
+        close(ends[0]);
+        failure = std::strerror(spawned);
+        return false;
+    }
+    pid_ = pid;
+    channel_ = ends[0];
+    return true;
 }
 
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& program, const std::string& archivePath,
-                                                     bool withData, std::chrono::milliseconds timeLimit) {
+void ReaderSession::Stop() {
+    if (pid_ < 0) return;
+    close(channel_);
+    // Between requests the reader only waits for the next one: nothing is lost by stopping it.
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    channel_ = -1;
+}
+
+namespace {
+
+bool SendAll(int fd, const Bytes& bytes) {
+    size_t at = 0;
+    while (at < bytes.size()) {
+        ssize_t sent = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        at += static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+Bytes RequestOf(const std::vector<std::string>& args) {
+    Bytes request;
+    PutU32(request, static_cast<uint32_t>(args.size()));
+    for (const std::string& arg : args) {
+        PutU32(request, static_cast<uint32_t>(arg.size()));
+        request.insert(request.end(), arg.begin(), arg.end());
+    }
+    return request;
+}
+
+}  // namespace
+
+std::vector<Record> ReaderSession::Run(const std::vector<std::string>& args,
+                                       const std::function<size_t(const std::vector<Record>&)>& wanted,
+                                       std::string& startFailure) {
+    std::vector<Record> records;
+    const Bytes request = RequestOf(args);
+    // A reader kept from before may have ended since; a new one is started once.
+    bool sent = pid_ >= 0 && SendAll(channel_, request);
+    if (!sent) {
+        Stop();
+        if (!Start(startFailure)) return records;
+        if (!SendAll(channel_, request)) {
+            Stop();
+            return records;
+        }
+    }
+    Bytes buffer;
+    std::vector<uint8_t> chunk(1 << 16);
+    auto deadline = std::chrono::steady_clock::now() + timeLimit_;
+    bool whole = false;
+    while (!(whole = records.size() >= wanted(records))) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd watch{channel_, POLLIN, 0};
+        int ready = poll(&watch, 1, static_cast<int>(left.count()));
+        if (ready <= 0) continue;  // interrupted, or the deadline is looked at again
+        ssize_t got = read(channel_, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;  // the reader ended
+        buffer.insert(buffer.end(), chunk.begin(), chunk.begin() + got);
+        size_t before = records.size();
+        TakeRecords(buffer, records);
+        if (records.size() > before) deadline = std::chrono::steady_clock::now() + timeLimit_;
+    }
+    // A reader that ended, was too slow or answered more than asked is not asked again.
+    if (!whole || !buffer.empty()) Stop();
+    return records;
+}
+
+std::vector<ReadOutcome> ReaderSession::Read(const std::string& archivePath, const std::vector<std::string>& names,
+                                             uint32_t maxSize) {
+    std::vector<ReadOutcome> outcomes;
+    while (outcomes.size() < names.size()) {
+        std::vector<std::string> args = {archivePath, std::to_string(maxSize)};
+        args.insert(args.end(), names.begin() + static_cast<std::ptrdiff_t>(outcomes.size()), names.end());
+        const size_t rest = names.size() - outcomes.size();
+        std::string startFailure;
+        std::vector<Record> records = Run(args, [rest](const std::vector<Record>&) { return rest; }, startFailure);
+        if (!startFailure.empty()) {
+            outcomes.resize(names.size(), ReadOutcome{std::nullopt, CannotStart(program_, startFailure)});
+            break;
+        }
+        for (Record& record : records) outcomes.push_back(OutcomeOf(record, 0));
+        // The reader ended or was stopped on the next file: that one cannot be read.
+        if (outcomes.size() < names.size()) outcomes.push_back(ReadOutcome{std::nullopt, Unpackable});
+    }
+    return outcomes;
+}
+
+std::vector<MpqArchive::Entry> ReaderSession::ReadEveryFile(const std::string& archivePath, bool withData) {
     std::optional<std::vector<MpqArchive::Entry>> entries;
     size_t done = 0;  // entries with an outcome
     std::string failure;
     while (!entries || done < entries->size()) {
         std::string startFailure;
         size_t skip = done;
-        std::vector<Record> records = RunOnce(
-            program, {EveryFileOption, archivePath, std::to_string(skip), withData ? "1" : "0"},
+        std::vector<Record> records = Run(
+            {EveryFileOption, archivePath, std::to_string(skip), withData ? "1" : "0"},
             [&](const std::vector<Record>& got) {
                 if (got.empty()) return SIZE_MAX;
+                if (got.front().Kind != ListRecordKind) return size_t{1};
                 std::optional<std::vector<MpqArchive::Entry>> listed = EntriesOf(got.front().Payload);
                 return listed ? 1 + listed->size() - std::min(skip, listed->size()) : 1;
             },
-            timeLimit, startFailure);
+            startFailure);
         if (!startFailure.empty()) {
-            failure = CannotStart(program, startFailure);
+            failure = CannotStart(program_, startFailure);
             break;
         }
         if (records.empty() || records.front().Kind != ListRecordKind) {
@@ -262,73 +329,134 @@ std::string ReaderProgramPath() {
     return (exe.parent_path() / ReaderProgramName).string();
 }
 
+std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData) {
+    return ReaderSession().ReadEveryFile(archivePath, withData);
+}
+
 std::vector<ReadOutcome> ReadInReaderProcess(const std::string& archivePath, const std::vector<std::string>& names,
                                              uint32_t maxSize) {
-    return ReadInReaderProcess(ReaderProgramPath(), archivePath, names, maxSize, ReaderTimeLimit);
+    return ReaderSession().Read(archivePath, names, maxSize);
 }
 
 std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const std::string& archivePath,
                                              const std::vector<std::string>& names, uint32_t maxSize,
                                              std::chrono::milliseconds timeLimit) {
-    std::vector<ReadOutcome> outcomes;
-    while (outcomes.size() < names.size()) {
-        std::vector<std::string> args = {archivePath, std::to_string(maxSize)};
-        args.insert(args.end(), names.begin() + static_cast<std::ptrdiff_t>(outcomes.size()), names.end());
-        const size_t rest = names.size() - outcomes.size();
-        std::string startFailure;
-        std::vector<Record> records = RunOnce(
-            program, args, [rest](const std::vector<Record>&) { return rest; }, timeLimit, startFailure);
-        if (!startFailure.empty()) {
-            outcomes.resize(names.size(), ReadOutcome{std::nullopt, CannotStart(program, startFailure)});
-            break;
-        }
-        for (Record& record : records) outcomes.push_back(OutcomeOf(record, 0));
-        // The reader ended or was stopped on the next file: that one cannot be read.
-        if (outcomes.size() < names.size()) outcomes.push_back(ReadOutcome{std::nullopt, Unpackable});
-    }
-    return outcomes;
+    return ReaderSession(program, timeLimit).Read(archivePath, names, maxSize);
 }
 
-int RunArchiveReader(int argc, char** argv, int out) {
-    signal(SIGPIPE, SIG_DFL);
-    SetUnpackInThisProcess(true);
+namespace {
+
+// The archive of the last request, kept open for the next one on the same file.
+class OpenArchive {
+public:
+    MpqArchive* Get(const std::string& path, std::string& damaged) {
+        struct stat info {};
+        const bool known = stat(path.c_str(), &info) == 0;
+        if (!archive_ || path != path_ || !known || info.st_ino != info_.st_ino || info.st_dev != info_.st_dev ||
+            info.st_size != info_.st_size || info.st_mtim.tv_sec != info_.st_mtim.tv_sec ||
+            info.st_mtim.tv_nsec != info_.st_mtim.tv_nsec) {
+            archive_.reset();
+            damaged_.clear();
+            archive_ = MpqArchive::Open(path, PriorityTestOpen, &damaged_);
+            path_ = path;
+            info_ = info;
+        }
+        damaged = damaged_;
+        return archive_.get();
+    }
+
+private:
+    MpqArchivePtr archive_;
+    std::string path_, damaged_;
+    struct stat info_ {};
+};
+
+// Answers one request (the reader's arguments); false when the records cannot be written.
+bool Answer(const std::vector<std::string>& args, int out, OpenArchive& open) {
     auto send = [out](const std::optional<Bytes>& data, const std::string& why) {
         return data ? WriteRecord(out, DataRecord, data->data(), data->size())
                     : WriteRecord(out, ReasonRecord, reinterpret_cast<const uint8_t*>(why.data()), why.size());
     };
-    if (argc == 5 && std::string(argv[1]) == EveryFileOption) {
+    std::string damaged;
+    if (args.size() == 4 && args[0] == EveryFileOption) {
         // --every ARCHIVE SKIP WITHDATA: the list of every file, then each file from SKIP on.
-        std::string damaged;
-        MpqArchivePtr archive = MpqArchive::Open(argv[2], PriorityTestOpen, &damaged);
-        if (!archive) return send(std::nullopt, damaged.empty() ? "the archive cannot be opened." : damaged) ? 0 : 1;
+        MpqArchive* archive = open.Get(args[1], damaged);
+        if (!archive) return send(std::nullopt, damaged.empty() ? "the archive cannot be opened." : damaged);
         std::vector<MpqArchive::Entry> entries = archive->EveryFile();
         Bytes list = ListRecord(entries);
-        if (!WriteRecord(out, ListRecordKind, list.data(), list.size())) return 1;
-        const bool withData = std::string(argv[4]) == "1";
-        for (size_t i = std::strtoul(argv[3], nullptr, 10); i < entries.size(); ++i) {
+        if (!WriteRecord(out, ListRecordKind, list.data(), list.size())) return false;
+        const bool withData = args[3] == "1";
+        for (size_t i = std::strtoul(args[2].c_str(), nullptr, 10); i < entries.size(); ++i) {
             std::string why;
             std::optional<Bytes> data = archive->ReadFile(entries[i].OpenName, MpqFile::DefaultMaxFileSize, &why);
             if (why == "it is not in the archive.") why = "it cannot be opened.";
             if (data && !withData) data->clear();
-            if (!send(data, why)) return 1;
+            if (!send(data, why)) return false;
         }
-        return 0;
+        return true;
     }
     // ARCHIVE MAXSIZE NAME...
-    if (argc < 3) return 2;
-    const auto maxSize = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
-    std::string damaged;
-    MpqArchivePtr archive = MpqArchive::Open(argv[1], PriorityTestOpen, &damaged);
-    for (int i = 3; i < argc; ++i) {
+    if (args.size() < 2) return false;
+    const auto maxSize = static_cast<uint32_t>(std::strtoul(args[1].c_str(), nullptr, 10));
+    MpqArchive* archive = open.Get(args[0], damaged);
+    for (size_t i = 2; i < args.size(); ++i) {
         std::string why;
         std::optional<Bytes> data;
         if (archive)
-            data = archive->ReadFile(argv[i], maxSize, &why);
+            data = archive->ReadFile(args[i], maxSize, &why);
         else
             why = damaged.empty() ? "the archive cannot be opened." : damaged;
-        if (!send(data, why)) return 1;
+        if (!send(data, why)) return false;
     }
-    return 0;
+    return true;
+}
+
+bool ReadExactly(int fd, void* into, size_t size) {
+    auto* p = static_cast<uint8_t*>(into);
+    while (size > 0) {
+        ssize_t got = read(fd, p, size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+std::optional<uint32_t> ReadU32(int fd) {
+    uint8_t b[4];
+    if (!ReadExactly(fd, b, 4)) return std::nullopt;
+    return b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+}
+
+// The next request on `in`; nullopt at its end (or on one cut short).
+std::optional<std::vector<std::string>> NextRequest(int in) {
+    std::optional<uint32_t> count = ReadU32(in);
+    if (!count || *count > 1u << 20) return std::nullopt;
+    std::vector<std::string> args;
+    for (uint32_t i = 0; i < *count; ++i) {
+        std::optional<uint32_t> size = ReadU32(in);
+        if (!size || *size > 1u << 20) return std::nullopt;
+        std::string arg(*size, '\0');
+        if (!ReadExactly(in, arg.data(), arg.size())) return std::nullopt;
+        args.push_back(std::move(arg));
+    }
+    return args;
+}
+
+}  // namespace
+
+int RunArchiveReader(int argc, char** argv, int out) {
+    signal(SIGPIPE, SIG_DFL);
+    SetUnpackInThisProcess(true);
+    OpenArchive open;
+    if (argc == 2 && std::string(argv[1]) == ServeOption) {
+        while (std::optional<std::vector<std::string>> request = NextRequest(STDIN_FILENO))
+            if (!Answer(*request, out, open)) return 1;
+        return 0;
+    }
+    if (argc < 3) return 2;
+    return Answer(std::vector<std::string>(argv + 1, argv + argc), out, open) ? 0 : 1;
 }
 
 }  // namespace ostrel

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,38 +15,71 @@ namespace ostrel {
 // follows, but not its decompressors, which a damaged sector can crash or hang; in the reader such a
 // fault ends that process only, and the file is named as one that cannot be read.
 
-struct ReadOutcome {
-    std::optional<Bytes> Data;  // nullopt when the file cannot be read
-    std::string WhyNot;         // then why ("its data cannot be unpacked.")
-};
-
-// Reads `names` out of the archive at `archivePath`, each through MpqArchive::ReadFile with
-// `maxSize`; one outcome per name, in order. A reader that crashes or takes longer than the time
-// limit costs the file it was reading; the files after it are read by a new reader.
-std::vector<ReadOutcome> ReadInReaderProcess(const std::string& archivePath, const std::vector<std::string>& names,
-                                             uint32_t maxSize);
-
-// The same with the reader program and the time limit given (for the tests). The limit counts
-// from the start or from the last file read, so a long list is not cut short.
-std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const std::string& archivePath,
-                                             const std::vector<std::string>& names, uint32_t maxSize,
-                                             std::chrono::milliseconds timeLimit);
-
-// Every file of the archive (MpqArchive::ReadEveryFile) read by readers: one lists the files and
-// reads them; one that crashes or is stopped costs the file it was reading, and a new one goes on
-// after it. An archive that cannot be listed gives one entry without identity and the reason.
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData);
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& program, const std::string& archivePath,
-                                                     bool withData, std::chrono::milliseconds timeLimit);
-
 // The reader program beside the running executable.
 std::string ReaderProgramPath();
 inline constexpr const char* ReaderProgramName = "ostrel-mpq-reader";
 inline constexpr std::chrono::milliseconds ReaderTimeLimit{10000};
 
-// The reader's side: its arguments are ARCHIVE MAXSIZE NAME... (one record per name) or
-// --every ARCHIVE SKIP WITHDATA (the list of files, then one record per file from SKIP on), written
-// to the descriptor `out`. Returns the process's exit status.
+struct ReadOutcome {
+    std::optional<Bytes> Data;  // nullopt when the file cannot be read
+    std::string WhyNot;         // then why ("its data cannot be unpacked.")
+};
+
+// A reader process kept for one request after another, on any archive; started at the first
+// request. A reader that crashes or takes longer than the time limit costs the file it was reading;
+// the files after it are read by a new reader. Used by one thread at a time.
+class ReaderSession {
+public:
+    // The limit counts from a request's start or from the last file read, so a long list is not
+    // cut short.
+    explicit ReaderSession(std::string program = ReaderProgramPath(),
+                           std::chrono::milliseconds timeLimit = ReaderTimeLimit);
+    ~ReaderSession();
+    ReaderSession(const ReaderSession&) = delete;
+    ReaderSession& operator=(const ReaderSession&) = delete;
+
+    // Reads `names` out of the archive at `archivePath`, each through MpqArchive::ReadFile with
+    // `maxSize`; one outcome per name, in order.
+    std::vector<ReadOutcome> Read(const std::string& archivePath, const std::vector<std::string>& names,
+                                  uint32_t maxSize);
+    // Every file of the archive (MpqArchive::ReadEveryFile). An archive that cannot be listed gives
+    // one entry without identity and the reason.
+    std::vector<MpqArchive::Entry> ReadEveryFile(const std::string& archivePath, bool withData);
+
+    struct Record {
+        char Kind = 0;
+        Bytes Payload;
+    };
+
+private:
+    bool Start(std::string& failure);
+    void Stop();
+    // One request: the records the reader answered before it gave `wanted` of them, ended or was
+    // stopped, or could not be started (then `startFailure` says why).
+    std::vector<Record> Run(const std::vector<std::string>& args,
+                            const std::function<size_t(const std::vector<Record>&)>& wanted,
+                            std::string& startFailure);
+
+    std::string program_;
+    std::chrono::milliseconds timeLimit_;
+    int pid_ = -1;
+    int channel_ = -1;  // both ways: requests in, records out
+};
+
+// One request in a reader of its own (ReaderSession::Read and ReadEveryFile).
+std::vector<ReadOutcome> ReadInReaderProcess(const std::string& archivePath, const std::vector<std::string>& names,
+                                             uint32_t maxSize);
+std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const std::string& archivePath,
+                                             const std::vector<std::string>& names, uint32_t maxSize,
+                                             std::chrono::milliseconds timeLimit);
+std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData);
+
+
+// The reader's side: its arguments are ARCHIVE MAXSIZE NAME... (one record per name),
+// --every ARCHIVE SKIP WITHDATA (the list of files, then one record per file from SKIP on), or
+// --serve: requests of either form, each a count of fields and every field with its length (four
+// bytes, low byte first), read from standard input until it ends. Records are written to the
+// descriptor `out`. Returns the process's exit status.
 int RunArchiveReader(int argc, char** argv, int out);
 
 }  // namespace ostrel

@@ -116,5 +116,28 @@ TEST_F(ArchiveReader, AReaderThatCannotStartIsNamed) {
               "the archive reader " + dir.File("missing-reader") + " cannot be started (No such file or directory).");
 }
 
+// One reader answers request after request, on any archive; after a file that ended it, the next
+// request has a new one, and an archive replaced on disk is read as it is now.
+TEST_F(ArchiveReader, ASessionGoesOnAfterACrashAndFollowsAReplacedArchive) {
+    const std::string crashing = ModWithACrashingSector();
+    const std::string other = test::WriteArchive(dir.File("other.mpq"), {{"a.dat", PatternBytes(300, 1)}});
+    ReaderSession reader;
+    EXPECT_EQ(reader.Read(other, {"a.dat"}, 1 << 20)[0].Data, PatternBytes(300, 1));
+    std::vector<ReadOutcome> outcomes = reader.Read(crashing, {Units, "rez\\stat_txt.tbl"}, 1 << 20);
+    EXPECT_EQ(outcomes[0].WhyNot, "its data cannot be unpacked.");
+    EXPECT_EQ(outcomes[1].Data, PatternBytes(700, 2));
+    EXPECT_EQ(reader.Read(other, {"a.dat"}, 1 << 20)[0].Data, PatternBytes(300, 1));
+
+    // Replaced by a new file, as an export replaces an archive, and rewritten in place.
+    test::WriteArchive(dir.File("new.mpq"), {{"a.dat", PatternBytes(500, 7)}});
+    std::filesystem::rename(dir.File("new.mpq"), other);
+    EXPECT_EQ(reader.Read(other, {"a.dat"}, 1 << 20)[0].Data, PatternBytes(500, 7));
+    test::WriteArchive(dir.File("next.mpq"), {{"a.dat", PatternBytes(600, 8)}, {"b.dat", PatternBytes(10, 9)}});
+    std::filesystem::copy_file(dir.File("next.mpq"), other, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(reader.Read(other, {"a.dat", "b.dat"}, 1 << 20)[1].Data, PatternBytes(10, 9));
+    std::vector<MpqArchive::Entry> every = reader.ReadEveryFile(other, true);
+    EXPECT_EQ(every.size(), 3u);  // with the file list
+}
+
 }  // namespace
 }  // namespace ostrel
