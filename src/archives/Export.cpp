@@ -71,10 +71,13 @@ ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(a
 
 ArchiveExport::~ArchiveExport() {
     writer_.reset();
-    if (committed_) return;
     std::error_code ignored;
-    fs::remove(workPath_, ignored);
+    fs::remove(CompactionPath(), ignored);
+    if (!committed_) fs::remove(workPath_, ignored);
 }
+
+// The library compacts an archive into a file of this name beside it; one that fails leaves it.
+std::string ArchiveExport::CompactionPath() const { return workPath_ + ".tmp"; }
 
 MpqWriter& ArchiveExport::OpenWorkingCopy() {
     if (writer_) return *writer_;
@@ -249,18 +252,21 @@ void ArchiveExport::Commit() {
     auto failed = [this](const std::string& reason) {
         return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
     };
+    TakeEveryFileBefore();
     try {
         // Replaced files leave their space behind. Giving it back rewrites the whole archive, so
         // that waits until it is worth it; a compaction that the library refuses (it must know every
         // file's name) leaves a valid archive that is merely larger.
-        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes()) writer_->Compact();
+        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes() && !writer_->Compact()) {
+            std::error_code ignored;
+            fs::remove(CompactionPath(), ignored);
+        }
         writer_->Close();
         writer_.reset();
     } catch (const Error& e) {
         writer_.reset();
         throw failed(e.what());
     }
-    TakeEveryFileBefore();
     try {
         // The working copy takes the archive's place only when everything reads back.
         CheckWorkingCopy();

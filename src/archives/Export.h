@@ -69,6 +69,7 @@ private:
     void CheckWorkingCopy() const;
     void CheckAddedFiles() const;
     void CheckFilesCarriedOver(const MpqArchive& written) const;
+    std::string CompactionPath() const;
 
     std::string archivePath_;
     std::string workPath_;
