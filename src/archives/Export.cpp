@@ -99,10 +99,10 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
 
 void ArchiveExport::TakeEveryFileBefore() {
     if (!everyFileBefore_.valid()) return;
-    before_ = everyFileBefore_.get();
+    const std::vector<MpqArchive::Entry> before = everyFileBefore_.get();
     // An archive with a file that cannot be read is not written into: that file could be neither
     // carried over nor checked.
-    for (const MpqArchive::Entry& entry : before_)
+    for (const MpqArchive::Entry& entry : before)
         if (!entry.Data)
             throw Error(ExportFailedMessage(
                 firstName_, archivePath_,
@@ -187,16 +187,6 @@ std::string Label(const MpqArchive::Entry& entry) {
 
 }  // namespace
 
-void ArchiveExport::CheckWorkingCopy() const {
-    std::string damaged;
-    MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen, &damaged);
-    if (!written) throw Error("The archive written cannot be read back" + (damaged.empty() ? "." : ": " + damaged));
-    // The files added are read back by a reader while the others are compared here.
-    std::future<void> addedReadBack = std::async(std::launch::async, [this] { CheckAddedFiles(); });
-    CheckFilesCarriedOver(*written);
-    addedReadBack.get();
-}
-
 void ArchiveExport::CheckAddedFiles() const {
     MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen);
     if (!written) throw Error("The archive written cannot be read back.");
@@ -211,8 +201,11 @@ void ArchiveExport::CheckAddedFiles() const {
                         (whyNot[i].empty() ? "." : ": " + whyNot[i]));
 }
 
-void ArchiveExport::CheckFilesCarriedOver(const MpqArchive& written) const {
-    if (before_.empty()) return;
+void ArchiveExport::CheckFilesCarriedOver() const {
+    if (!existing_) return;
+    std::string damaged;
+    MpqArchivePtr written = MpqArchive::Open(workPath_, PriorityTestOpen, &damaged);
+    if (!written) throw Error("The archive written cannot be read back" + (damaged.empty() ? "." : ": " + damaged));
 
     // What was there before is what the export did not replace, less the archive's own lists.
     MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen);
@@ -223,21 +216,23 @@ void ArchiveExport::CheckFilesCarriedOver(const MpqArchive& written) const {
     for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
         if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
 
-    // A file whose entry and stored bytes are those it had reads as it did (each was read whole
-    // before); the others, moved by a compaction, are read and compared.
+    // A file whose entry and stored bytes are those it had reads as it did (the reader reads each
+    // whole in the original, and an archive with one it cannot read is refused); the others, moved
+    // by a compaction, are read and compared.
     FilePair stored(archivePath_, workPath_);
-    const bool sameSectors = original->Facts().SectorSize == written.Facts().SectorSize;
+    const bool sameSectors = original->Facts().SectorSize == written->Facts().SectorSize;
+    const std::vector<MpqArchive::Entry> before = original->EveryFile();
     std::vector<const MpqArchive::Entry*> unsure;
-    for (const MpqArchive::Entry& old : before_) {
+    for (const MpqArchive::Entry& old : before) {
         if (std::any_of(changed.begin(), changed.end(), [&](const auto& c) { return SameEntry(c, old); })) continue;
-        std::optional<ArchivedFileFacts> before = original->StoredFacts(old), after = written.StoredFacts(old);
-        if (!after) throw Error(Label(old) + " would be lost.");
-        if (!before || !sameSectors || !StoredAlike(*before, *after) ||
-            !stored.Same(before->RawPosition, after->RawPosition, before->StoredSize))
+        std::optional<ArchivedFileFacts> then = original->StoredFacts(old), now = written->StoredFacts(old);
+        if (!now) throw Error(Label(old) + " would be lost.");
+        if (!then || !sameSectors || !StoredAlike(*then, *now) ||
+            !stored.Same(then->RawPosition, now->RawPosition, then->StoredSize))
             unsure.push_back(&old);
     }
     if (unsure.empty()) return;
-    std::vector<MpqArchive::Entry> oldData = original->ReadEveryFile(), newData = written.ReadEveryFile();
+    std::vector<MpqArchive::Entry> oldData = original->ReadEveryFile(), newData = written->ReadEveryFile();
     for (const MpqArchive::Entry* old : unsure) {
         auto then = std::find_if(oldData.begin(), oldData.end(), [&](const auto& e) { return SameEntry(e, *old); });
         auto after = std::find_if(newData.begin(), newData.end(), [&](const auto& e) { return SameEntry(e, *old); });
@@ -252,12 +247,13 @@ void ArchiveExport::Commit() {
     auto failed = [this](const std::string& reason) {
         return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
     };
-    TakeEveryFileBefore();
+    // Replaced files leave their space behind. Giving it back rewrites the whole archive, so that
+    // waits until it is worth it (and is not done to an archive that is refused); a compaction that
+    // the library refuses (it must know every file's name) leaves a valid archive, merely larger.
+    const bool compact = writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes();
+    if (compact) TakeEveryFileBefore();
     try {
-        // Replaced files leave their space behind. Giving it back rewrites the whole archive, so
-        // that waits until it is worth it; a compaction that the library refuses (it must know every
-        // file's name) leaves a valid archive that is merely larger.
-        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes() && !writer_->Compact()) {
+        if (compact && !writer_->Compact()) {
             std::error_code ignored;
             fs::remove(CompactionPath(), ignored);
         }
@@ -267,9 +263,19 @@ void ArchiveExport::Commit() {
         writer_.reset();
         throw failed(e.what());
     }
+    // The working copy takes the archive's place only when everything reads back. The files it
+    // carried over are compared while the reader may still be reading the archive; a refusal of the
+    // archive is said before what the comparison found.
+    std::optional<std::string> problem;
     try {
-        // The working copy takes the archive's place only when everything reads back.
-        CheckWorkingCopy();
+        CheckFilesCarriedOver();
+    } catch (const Error& e) {
+        problem = e.what();
+    }
+    TakeEveryFileBefore();
+    try {
+        if (problem) throw Error(*problem);
+        CheckAddedFiles();
     } catch (const Error& e) {
         throw failed(e.what());
     }

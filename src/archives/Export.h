@@ -65,10 +65,10 @@ private:
     // Waits for the reading of every file the archive held; throws Error (the export's message)
     // when one cannot be read.
     void TakeEveryFileBefore();
-    // Each throws Error saying what would be lost or changed.
-    void CheckWorkingCopy() const;
+    // Each throws Error saying what would be lost or changed: the files added must read back as
+    // they were given, every other file the archive held as it was.
     void CheckAddedFiles() const;
-    void CheckFilesCarriedOver(const MpqArchive& written) const;
+    void CheckFilesCarriedOver() const;
     std::string CompactionPath() const;
 
     std::string archivePath_;
@@ -81,7 +81,6 @@ private:
     // added back out of the working copy.
     std::shared_ptr<ReaderSession> reader_ = std::make_shared<ReaderSession>();
     std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export writes
-    std::vector<MpqArchive::Entry> before_;   // every file of the existing archive
     std::map<std::string, Bytes> added_;      // by internal name
 };
 
