@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <functional>
 
 #include "archives/Mpq.h"
+#include "util/FileIdentity.h"
 
 extern char** environ;
 
@@ -350,16 +350,13 @@ namespace {
 class OpenArchive {
 public:
     MpqArchive* Get(const std::string& path, std::string& damaged) {
-        struct stat info {};
-        const bool known = stat(path.c_str(), &info) == 0;
-        if (!archive_ || path != path_ || !known || info.st_ino != info_.st_ino || info.st_dev != info_.st_dev ||
-            info.st_size != info_.st_size || info.st_mtim.tv_sec != info_.st_mtim.tv_sec ||
-            info.st_mtim.tv_nsec != info_.st_mtim.tv_nsec) {
+        std::optional<FileIdentity> now = IdentityOf(path);
+        if (!archive_ || path != path_ || !now || now != identity_) {
             archive_.reset();
             damaged_.clear();
             archive_ = MpqArchive::Open(path, PriorityTestOpen, &damaged_);
             path_ = path;
-            info_ = info;
+            identity_ = now;
         }
         damaged = damaged_;
         return archive_.get();
@@ -368,7 +365,7 @@ public:
 private:
     MpqArchivePtr archive_;
     std::string path_, damaged_;
-    struct stat info_ {};
+    std::optional<FileIdentity> identity_;
 };
 
 // Answers one request (the reader's arguments); false when the records cannot be written.

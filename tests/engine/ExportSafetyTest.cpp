@@ -149,5 +149,19 @@ TEST_F(ExportSafety, ASmallReplacementLeavesALargeArchiveUncompacted) {
     EXPECT_EQ(positionOfBig(), before);
 }
 
+// An archive written by an export is known whole and is not read whole again at the next one, but
+// only while it stays as that export left it.
+TEST_F(ExportSafety, AnArchiveChangedSinceTheLastExportIsReadWholeAgain) {
+    std::string path = Mod();
+    ASSERT_FALSE(ExportUnits(path));
+    ASSERT_FALSE(ExportUnits(path));
+    test::EditSectorTable(path, test::BlockIndexOf(path, "arr\\weapons.dat"), 0, 0x0F);
+    const Bytes before = ReadWholeFile(path);
+    std::optional<std::string> refused = ExportUnits(path);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("arr\\weapons.dat cannot be read"), std::string::npos) << *refused;
+    EXPECT_EQ(ReadWholeFile(path), before);
+}
+
 }  // namespace
 }  // namespace ostrel
