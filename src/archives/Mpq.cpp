@@ -10,6 +10,8 @@
 #endif
 
 #include <algorithm>
+#include <tuple>
+#include <unordered_set>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -90,15 +92,6 @@ HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::s
     }
     facts = check.Facts;
     return handle;
-}
-
-ReadAt ReaderOf(std::ifstream& in) {
-    return [&in](uint64_t offset, void* into, size_t count) {
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(offset));
-        return in.read(static_cast<char*>(into), static_cast<std::streamsize>(count)) &&
-               in.gcount() == static_cast<std::streamsize>(count);
-    };
 }
 
 // Files are opened in the neutral language, the one the game's files have.
@@ -220,9 +213,10 @@ std::vector<std::string> MpqArchive::FileListNames() const {
     std::vector<std::string> names;
     std::optional<Bytes> list = ReadFile(LISTFILE_NAME);
     if (!list) return names;
+    std::unordered_set<std::string> seen;
     std::string name;
     auto take = [&] {
-        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        if (!name.empty() && seen.insert(name).second) names.push_back(name);
         name.clear();
     };
     for (uint8_t c : *list) {
@@ -319,18 +313,24 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile(bool withData) const {
 }
 
 std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) const {
-    const auto* archive = static_cast<const TMPQArchive*>(handle_);
-    const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
-    for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
-        const TMPQHash& hash = archive->pHashTable[i];
-        if (hash.dwBlockIndex >= archive->dwFileTableSize || hash.dwName1 != entry.NameA ||
-            hash.dwName2 != entry.NameB || hash.lcLocale != entry.Language)
-            continue;
-        const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
-        if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
-        return ArchivedFileFacts{archive->MpqPos + file.ByteOffset, file.dwCmpSize, file.dwFileSize, file.dwFlags, 0};
+    // The archive is only read: its tables stay as they were opened, and one pass indexes them.
+    if (!stored_) {
+        stored_.emplace();
+        const auto* archive = static_cast<const TMPQArchive*>(handle_);
+        const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
+        for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
+            const TMPQHash& hash = archive->pHashTable[i];
+            if (hash.dwBlockIndex >= archive->dwFileTableSize) continue;
+            const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
+            if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+            // The first of two entries with one identity is the one a lookup finds.
+            stored_->try_emplace(std::tuple(hash.dwName1, hash.dwName2, hash.lcLocale),
+                                 ArchivedFileFacts{archive->MpqPos + file.ByteOffset, file.dwCmpSize, file.dwFileSize,
+                                                   file.dwFlags, 0});
+        }
     }
-    return std::nullopt;
+    auto found = stored_->find(std::tuple(entry.NameA, entry.NameB, entry.Language));
+    return found == stored_->end() ? std::nullopt : std::optional(found->second);
 }
 
 std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <optional>
 #include <span>
 #include <string>
@@ -139,6 +141,7 @@ private:
     uint64_t serial_ = NextSerial();
     static uint64_t NextSerial();
     mutable std::shared_ptr<ReaderSession> reader_;
+    mutable std::optional<std::map<std::tuple<uint32_t, uint32_t, uint16_t>, ArchivedFileFacts>> stored_;
 };
 using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 

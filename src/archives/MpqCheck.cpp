@@ -113,11 +113,16 @@ ArchiveCheck CheckArchiveFile(const std::string& path) {
     std::ifstream in(NativePath(path), std::ios::binary);
     uint64_t size = std::filesystem::file_size(NativePath(path), ec);
     if (!in || ec) return {};
-    return CheckArchiveHeader(size, [&in](uint64_t offset, void* into, size_t count) {
+    return CheckArchiveHeader(size, ReaderOf(in));
+}
+
+ReadAt ReaderOf(std::ifstream& in) {
+    return [&in](uint64_t offset, void* into, size_t count) {
         in.clear();
         in.seekg(static_cast<std::streamoff>(offset));
-        return in.read(static_cast<char*>(into), static_cast<std::streamsize>(count)) && in.gcount() == std::streamsize(count);
-    });
+        return in.read(static_cast<char*>(into), static_cast<std::streamsize>(count)) &&
+               in.gcount() == static_cast<std::streamsize>(count);
+    };
 }
 
 std::optional<std::string> CheckArchivedFile(const ArchivedFileFacts& file, const MpqHeaderFacts& archive,

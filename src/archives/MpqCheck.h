@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,8 @@ struct ArchiveCheck {
 
 // Reads `size` bytes at `offset` of the file checked; false when they are not all there.
 using ReadAt = std::function<bool(uint64_t offset, void* into, size_t size)>;
+// Reads out of an open file stream.
+ReadAt ReaderOf(std::ifstream& in);
 
 ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read);
 ArchiveCheck CheckArchiveFile(const std::string& path);

@@ -66,12 +66,13 @@ void TakeRecords(Bytes& buffer, std::vector<Record>& records) {
     buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-ReadOutcome OutcomeOf(Record& record, size_t from) {
+// What a record says; its bytes are taken, not copied.
+ReadOutcome OutcomeOf(Record&& record) {
     ReadOutcome outcome;
     if (record.Kind == DataRecord)
-        outcome.Data = Bytes(record.Payload.begin() + static_cast<std::ptrdiff_t>(from), record.Payload.end());
+        outcome.Data = std::move(record.Payload);
     else
-        outcome.WhyNot = std::string(record.Payload.begin() + static_cast<std::ptrdiff_t>(from), record.Payload.end());
+        outcome.WhyNot.assign(record.Payload.begin(), record.Payload.end());
     return outcome;
 }
 
@@ -269,7 +270,7 @@ std::vector<ReadOutcome> ReaderSession::Read(const std::string& archivePath, con
             outcomes.resize(names.size(), ReadOutcome{std::nullopt, CannotStart(program_, startFailure)});
             break;
         }
-        for (Record& record : records) outcomes.push_back(OutcomeOf(record, 0));
+        for (Record& record : records) outcomes.push_back(OutcomeOf(std::move(record)));
         // The reader ended or was stopped on the next file: that one cannot be read.
         if (outcomes.size() < names.size()) outcomes.push_back(ReadOutcome{std::nullopt, Unpackable});
     }
@@ -297,7 +298,7 @@ std::vector<MpqArchive::Entry> ReaderSession::ReadEveryFile(const std::string& a
             break;
         }
         if (records.empty() || records.front().Kind != ListRecordKind) {
-            failure = records.empty() ? Unpackable : OutcomeOf(records.front(), 0).WhyNot;
+            failure = records.empty() ? Unpackable : OutcomeOf(std::move(records.front())).WhyNot;
             break;
         }
         std::optional<std::vector<MpqArchive::Entry>> listed = EntriesOf(records.front().Payload);
@@ -307,7 +308,7 @@ std::vector<MpqArchive::Entry> ReaderSession::ReadEveryFile(const std::string& a
         }
         if (!entries) entries = std::move(listed);
         for (size_t i = 1; i < records.size() && done < entries->size(); ++i, ++done) {
-            ReadOutcome outcome = OutcomeOf(records[i], 0);
+            ReadOutcome outcome = OutcomeOf(std::move(records[i]));
             (*entries)[done].Data = std::move(outcome.Data);
             (*entries)[done].WhyNot = std::move(outcome.WhyNot);
         }
