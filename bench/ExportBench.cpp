@@ -8,6 +8,7 @@
 //   BM_SmpqAdd/N             "smpq -a -f -C PKWARE" as a whole command
 //   BM_CliOverSmpq/N         the two commands in turn; counters: the median ratio and times
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,25 +139,39 @@ void BM_SmpqAdd(benchmark::State& state) {
 
 // The two whole commands in turn (ours, smpq, ours, smpq, ...), each on a fresh copy of the archive:
 // "ratio" is the median of the pairs' ratios (ostrel-cli export / smpq -a, wall time), which keeps
-// the load of other programs on the machine out of the comparison as far as it can be.
+// the load of other programs on the machine out of the comparison as far as it can be;
+// "cpu_ratio" the same of their CPU time (each command with the processes it started).
 void BM_CliOverSmpq(benchmark::State& state) {
     const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
     const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" +
                              f.relative + " > /dev/null";
     const std::string smpq = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + f.relative;
+    // The CPU time of a command: of the shell, the program and every process it waited for.
+    auto childrenCpuMs = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+        return ms(usage.ru_utime) + ms(usage.ru_stime);
+    };
+    double cpuMs = 0;
     auto timed = [&](const std::string& command) {
         f.Reset();
+        const double cpuBefore = childrenCpuMs();
         auto start = std::chrono::steady_clock::now();
         RunCommand(state, command);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpuMs = childrenCpuMs() - cpuBefore;
+        return wall;
     };
     timed(ours);  // warm-up
     timed(smpq);
-    std::vector<double> ratios, oursMs, smpqMs;
+    std::vector<double> ratios, oursMs, smpqMs, cpuRatios;
     for (auto _ : state) {
         oursMs.push_back(timed(ours));
+        const double oursCpu = cpuMs;
         smpqMs.push_back(timed(smpq));
         ratios.push_back(oursMs.back() / smpqMs.back());
+        if (cpuMs > 0) cpuRatios.push_back(oursCpu / cpuMs);
         state.SetIterationTime(oursMs.back() / 1000);
     }
     auto median = [](std::vector<double> v) {
@@ -164,6 +179,7 @@ void BM_CliOverSmpq(benchmark::State& state) {
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
     state.counters["ratio"] = median(ratios);
+    state.counters["cpu_ratio"] = median(cpuRatios);
     state.counters["ours_ms"] = median(oursMs);
     state.counters["smpq_ms"] = median(smpqMs);
 }
