@@ -264,6 +264,22 @@ std::vector<std::optional<Bytes>> MpqArchive::ReadFiles(const std::vector<std::s
     return data;
 }
 
+namespace {
+
+// Calls `visit` with each entry of the hash table that leads to a file the archive holds.
+template <typename Visit>
+void ForEachFile(const TMPQArchive* archive, Visit visit) {
+    const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
+    for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
+        const TMPQHash& hash = archive->pHashTable[i];
+        if (hash.dwBlockIndex >= archive->dwFileTableSize) continue;
+        const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
+        if (file.dwFlags & MPQ_FILE_EXISTS) visit(hash, file);
+    }
+}
+
+}  // namespace
+
 std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
     const auto* archive = static_cast<const TMPQArchive*>(handle_);
     // Named files are opened by their names (an encrypted file's key comes from its name), the
@@ -281,12 +297,7 @@ std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
         SFileCloseFile(file);
     }
     std::vector<Entry> entries;
-    const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
-    for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
-        const TMPQHash& hash = archive->pHashTable[i];
-        if (hash.dwBlockIndex >= archive->dwFileTableSize) continue;
-        const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
-        if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+    ForEachFile(archive, [&](const TMPQHash& hash, const TFileEntry&) {
         Entry entry;
         entry.NameA = hash.dwName1;
         entry.NameB = hash.dwName2;
@@ -296,7 +307,7 @@ std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
         std::snprintf(pseudo, sizeof(pseudo), "File%08u.xxx", static_cast<unsigned>(hash.dwBlockIndex));
         entry.OpenName = entry.Name.empty() ? std::string(pseudo) : entry.Name;
         entries.push_back(std::move(entry));
-    }
+    });
     return entries;
 }
 
@@ -317,17 +328,12 @@ std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) con
     if (!stored_) {
         stored_.emplace();
         const auto* archive = static_cast<const TMPQArchive*>(handle_);
-        const DWORD hashCount = archive->pHeader ? archive->pHeader->dwHashTableSize : 0;
-        for (DWORD i = 0; archive->pHashTable && i < hashCount; ++i) {
-            const TMPQHash& hash = archive->pHashTable[i];
-            if (hash.dwBlockIndex >= archive->dwFileTableSize) continue;
-            const TFileEntry& file = archive->pFileTable[hash.dwBlockIndex];
-            if (!(file.dwFlags & MPQ_FILE_EXISTS)) continue;
+        ForEachFile(archive, [&](const TMPQHash& hash, const TFileEntry& file) {
             // The first of two entries with one identity is the one a lookup finds.
             stored_->try_emplace(std::tuple(hash.dwName1, hash.dwName2, hash.lcLocale),
                                  ArchivedFileFacts{archive->MpqPos + file.ByteOffset, file.dwCmpSize, file.dwFileSize,
                                                    file.dwFlags, 0});
-        }
+        });
     }
     auto found = stored_->find(std::tuple(entry.NameA, entry.NameB, entry.Language));
     return found == stored_->end() ? std::nullopt : std::optional(found->second);
