@@ -147,9 +147,11 @@ void PageBinding::ChangeDataBox(const std::string& control) {
             for (int id : selection.All) mergeKey += "," + std::to_string(id);
         }
         StepPlace place{kind, *selection.Selected, kind == KindUnits ? controls_.ActiveUnitPage() : -1};
+        // The previews are drawn once, for the shown entry: by ShowEntry below, or by the write
+        // rule when the emptied box is left as it is.
         ws_.EditTable(StepName(*found.Page, row), mergeKey, place, [&] {
             for (int id : selection.All)
-                if (id != -1) WriteControlValue(id, kind, v, row.Name);
+                if (id != -1) WriteControlValue(id, kind, v, row.Name, emptied && id == *selection.Selected);
         });
     }
     // An emptied box keeps its empty text while it has the focus; anything else, an invalid text
@@ -173,14 +175,14 @@ bool PageBinding::Fits(const Found& found, int64_t number) {
     return false;
 }
 
-void PageBinding::WriteControlValue(int entry, int kind, int32_t v, const std::string& control) {
+void PageBinding::WriteControlValue(int entry, int kind, int32_t v, const std::string& control, bool draw) {
     if (!ValidKind(kind)) return;
     Found found = FindControl(kind, control);
     if (!found.Row) return;
     EntryValues values(ws_.Tables[static_cast<size_t>(kind)], entry);
     if (!values.Exists()) return;
     WriteGeneric(*found.Page, *found.Row, values, v);
-    RuleContext context{ws_, controls_, *this, values, *found.Page};
+    RuleContext context{ws_, controls_, *this, values, *found.Page, draw};
     ApplyWriteRule(kind, context, *found.Row, v);
 }
 

@@ -32,8 +32,9 @@ public:
 
     // The change event of a bound control of the current kind's pages.
     void ChangeDataBox(const std::string& control);
-    // Stores v into one entry by the control's binding, then applies the write part of the rule.
-    void WriteControlValue(int entry, int kind, int32_t v, const std::string& control);
+    // Stores v into one entry by the control's binding, then applies the write part of the rule,
+    // which draws the previews only when `draw` is set.
+    void WriteControlValue(int entry, int kind, int32_t v, const std::string& control, bool draw = true);
     // An edit box lost the focus: an empty one gets "0", which its change event writes.
     void ExitEdit(const std::string& edit);
 

@@ -45,7 +45,7 @@ void ShowIcon(RuleContext& c, const IconRow& icon) {
 }
 
 void WriteIcon(RuleContext& c, const IconRow& icon, const ControlRow& control, int32_t v) {
-    if (control.Name == icon.Edit)
+    if (c.Draws && control.Name == icon.Edit)
         c.Binding.SyncIconList(icon.List, icon.Preview, static_cast<uint32_t>(v) & 0xFFFFu);
 }
 

@@ -20,6 +20,9 @@ struct RuleContext {
     PageBinding& Binding;
     EntryValues& Entry;
     const PageMap& Page;
+    // Whether a write rule draws the previews: only for the entry shown, and only when no ShowEntry
+    // follows the write (which draws them anyway).
+    bool Draws = true;
 
     // Enables or disables controls of the page; a disabled edit box is emptied and a disabled list
     // shows no item.

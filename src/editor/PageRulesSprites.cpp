@@ -36,7 +36,7 @@ void ShowSpritesRule(RuleContext& c) {
 }
 
 void WriteSpritesRule(RuleContext& c, const ControlRow& control, int32_t v) {
-    if (!c.Ws.Options.CirclePreview) return;
+    if (!c.Draws || !c.Ws.Options.CirclePreview) return;
     int sprite = c.Entry.Entry();
     bool hasCircle = sprite >= FirstSpriteWithCircle;
     int lowByte = static_cast<int>(static_cast<uint32_t>(v) & 0xFFu);

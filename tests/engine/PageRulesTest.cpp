@@ -157,6 +157,29 @@ TEST_F(PageRules, WrittenSpriteValuesRedrawThePreview) {
                                                         "sprite 10 65535 0"}));
 }
 
+TEST_F(PageRules, AChangeToSeveralEntriesDrawsThePreviewsOnceForTheShownEntry) {
+    controls.GiveItems("WeapIconList", 390);
+    Show(KindWeapons, {3, 4, 5});
+    controls.draws.clear();
+    Type("WeapIcon", "7");
+    for (int id : {3, 4, 5}) EXPECT_EQ(Table(KindWeapons).Value(id, 23), 7) << id;
+    EXPECT_EQ(controls.draws, std::vector<std::string>{"icon 7 WeapIconPrev"});
+    // An emptied box keeps its empty text: no ShowEntry follows, the write rule draws the shown entry.
+    controls.draws.clear();
+    Type("WeapIcon", "");
+    EXPECT_EQ(Table(KindWeapons).Value(4, 23), 0);
+    EXPECT_EQ(controls.draws, std::vector<std::string>{"icon 0 WeapIconPrev"});
+
+    Show(KindSprites, {300, 301, 302});
+    controls.draws.clear();
+    Type("SpriteImage", "12");
+    for (int id : {300, 301, 302}) EXPECT_EQ(Table(KindSprites).Value(id, 0), 12) << id;
+    EXPECT_EQ(controls.draws, (std::vector<std::string>{"sprite 300 0 0", "hp 0"}));
+    controls.draws.clear();
+    Type("SpriteImage", "");
+    EXPECT_EQ(controls.draws, std::vector<std::string>{"sprite 300 0 0"});
+}
+
 TEST_F(PageRules, TheShieldOverlayListMirrorsVariable8) {
     controls.GiveItems("ImgShieldOL", 4);
     Table(KindImages).SetValue(10, 8, 133);

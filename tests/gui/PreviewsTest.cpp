@@ -181,6 +181,28 @@ TEST_F(Previews, AGraphicTheArchivesLackIsReportedAndTheBarGoesWithTheCircle) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(Previews, AChangeToSeveralEntriesReportsAMissingGraphicOnce) {
+    StartWithMod();
+    Show(KindSprites, Sprite);
+    SelectAlso({Sprite + 2, Sprite + 3});
+    ui.messages.clear();
+    Paste(Edit("SpriteImage"), QString::number(Image + 1));
+    for (int id : {Sprite, Sprite + 2, Sprite + 3}) EXPECT_EQ(Table(KindSprites).Value(id, 0), Image + 1) << id;
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
+                              "The GRP file: \"unit\\zerg\\lost.grp\" was not found in the Starcraft MPQs, sorry"});
+
+    // Without icons: one message for the change, not one per entry.
+    Workspace& ws = window->workspace();
+    ws.IconsFromArchive = false;
+    ws.Icons.Clear();
+    Show(KindWeapons, 0);
+    SelectAlso({1, 2});
+    ui.messages.clear();
+    Type(Edit("WeapIcon"), "5");
+    EXPECT_EQ(Table(KindWeapons).Value(2, 23), 5);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
+}
+
 TEST_F(Previews, TheUnitsBoxAndGraphicStandByTheReferencePoint) {
     StartWithMod();
     Table(KindUnits).SetValue(0, 40, 8);
