@@ -1,5 +1,6 @@
 // The options dialog's commands, as far as the engine decides them: custom string tables and
 // icons, the graphics archive, the links list and the file association.
+#include "archives/Mpq.h"
 #include "tools/DatAssociation.h"
 #include "tools/OptionsRules.h"
 #include "util/Error.h"
@@ -91,12 +92,14 @@ bool Workspace::ExtGRPSourceLoadClick() {
 }
 
 bool Workspace::GrpSourceChosen(const std::string& path) {
-    GrpArchive.reset();
-    GrpArchive = MpqArchive::Open(path, PriorityGrpArchive);
-    if (!GrpArchive) {
-        ui_.Error(NotMpqMessage);
+    // A refused file leaves the archive in use as it was.
+    std::string damaged;
+    std::unique_ptr<MpqArchive> chosen = MpqArchive::Open(path, PriorityGrpArchive, &damaged);
+    if (!chosen) {
+        ui_.Error(damaged.empty() ? NotMpqMessage : DamagedArchiveMessage(path, damaged));
         return false;
     }
+    GrpArchive = std::move(chosen);
     GrpArchiveName = path;
     return true;
 }

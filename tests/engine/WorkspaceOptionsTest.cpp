@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/Archives.h"
+#include "support/DamagedArchives.h"
 #include "support/LoadedWorkspace.h"
 #include "support/ScopedEnv.h"
 #include "tools/DatAssociation.h"
@@ -134,6 +135,37 @@ TEST_F(OptionsCommands, TheGraphicsArchiveMustOpen) {
     EXPECT_EQ(ws.GrpArchive->Priority(), PriorityGrpArchive);
     EXPECT_EQ(ws.GrpArchiveName, archive);
     EXPECT_TRUE(ws.ReadGameFile("unit\\x.grp"));
+}
+
+TEST_F(OptionsCommands, ARefusedGraphicsArchiveKeepsTheOneInUse) {
+    folder.MakeDir("mod");
+    const std::string inUse = test::WriteArchive(folder.File("mod/graphics.mpq"), {{"unit\\x.grp", Bytes{1}}});
+    ws.GrpArchiveName = inUse;
+    ws.OpenGrpArchive();
+    ASSERT_NE(ws.GrpArchive, nullptr);
+    const std::string damaged = test::WriteArchive(folder.File("mod/damaged.mpq"), {{"unit\\y.grp", Bytes{2}}});
+    test::PutU32(damaged, 16, 0x7FFFFFF0);  // the hash table after the end of the file
+    std::string reason;
+    ASSERT_FALSE(IsMpqArchive(damaged, &reason));
+    ASSERT_FALSE(reason.empty());
+
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {folder.Write("mod/notes.mpq", "not an archive"), "File is not an MPQ archive.\nYou must choose an MPQ archive."},
+        {damaged, DamagedArchiveMessage(damaged, reason)},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        ui.paths = {c.path, std::nullopt};
+        EXPECT_FALSE(ws.ExtGRPSourceLoadClick()) << c.path;
+        EXPECT_EQ(ui.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ws.GrpArchiveName, inUse);
+        ASSERT_NE(ws.GrpArchive, nullptr) << c.path;
+        EXPECT_EQ(ws.GrpArchive->Priority(), PriorityGrpArchive);
+        EXPECT_TRUE(ws.ReadGameFile("unit\\x.grp")) << c.path;
+    }
 }
 
 TEST_F(OptionsCommands, LinksAreAddedOnlyForExistingFilesAndRemovedByIndex) {
