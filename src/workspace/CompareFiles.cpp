@@ -71,8 +71,9 @@ bool CompareFiles::IsArchiveTable(const CompareSide& side, int kind) const {
 
 std::optional<FileData> CompareFiles::FillSide(const CompareSide& side, int kind, const Lines& formatLines) {
     const FileData& current = ws_.Tables[static_cast<size_t>(kind)];
-    if (side.Name == current.FileName() && side.Name.find(ws_.ProgramPath("Default/")) == std::string::npos)
-        return PrivateCopy(current, formatLines);
+    // The current table is compared with its unsaved edits, unless it came from the default folder:
+    // a default table is compared as it is on disk.
+    if (side.Name == current.FileName() && !current.FromDefault()) return PrivateCopy(current, formatLines);
     FileData table = PrivateTable(kind, formatLines);
     try {
         table.LoadChecked(side.Name, ws_.ProgramDir);

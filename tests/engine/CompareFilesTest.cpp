@@ -131,11 +131,17 @@ TEST_F(CompareRun, TheCurrentTableIsComparedWithItsUnsavedEdits) {
 }
 
 TEST_F(CompareRun, ACurrentTableFromTheDefaultFolderIsComparedAsOnDisk) {
-    MakeCurrent(ws.DefaultDatPath(KindWeapons));
-    Table(KindWeapons).SetValue(3, 14, 20);  // would make it equal to a in entry 3
-    compare.Run(Request(compare.CurrentSide(KindWeapons).Name, a));
-    ASSERT_EQ(compare.Rows.size(), 2u);
-    EXPECT_EQ(compare.Rows[1].File1, "0");
+    // The folder as a program folder copied from a system that ignores case may name it.
+    for (const char* name : {"Default", "default", "DEFAULT"}) {
+        const std::string before = ws.DefaultDatPath(KindWeapons);
+        std::filesystem::rename(std::filesystem::path(before).parent_path(), folder.File(name));
+        MakeCurrent(ws.DefaultDatPath(KindWeapons));
+        ASSERT_NE(Table(KindWeapons).FileName().find(std::string("/") + name + "/"), std::string::npos);
+        Table(KindWeapons).SetValue(3, 14, 20);  // would make it equal to a in entry 3
+        compare.Run(Request(compare.CurrentSide(KindWeapons).Name, a));
+        ASSERT_EQ(compare.Rows.size(), 2u) << name;
+        EXPECT_EQ(compare.Rows[1].File1, "0") << name;
+    }
 }
 
 TEST_F(CompareRun, AnImportedTableIsAllowedAsFileOneOnly) {
