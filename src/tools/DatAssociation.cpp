@@ -1,6 +1,7 @@
 #include "tools/DatAssociation.h"
 
 #include "util/Error.h"
+#include "util/Paths.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,6 +25,10 @@ extern char** environ;
 #endif
 
 namespace ostrel {
+
+std::string RegistryOpenCommand(const std::string& executable) {
+    return "\"" + NormalizeSeparators(executable) + "\" \"%1\"";
+}
 
 #ifdef _WIN32
 
@@ -64,10 +69,10 @@ void WriteDefaultValue(const std::string& key, const std::string& value) {
 void AssociateDatFiles(const std::string& executable) {
     WriteDefaultValue(".dat", "StarCraft.DATfile");
     WriteDefaultValue("StarCraft.DATfile", "StarCraft data source file");
-    WriteDefaultValue("StarCraft.DATfile\\DefaultIcon", executable + ",0");
+    WriteDefaultValue("StarCraft.DATfile\\DefaultIcon", NormalizeSeparators(executable) + ",0");
     WriteDefaultValue("StarCraft.DATfile\\shell", "open");
     WriteDefaultValue("StarCraft.DATfile\\shell\\open", "&Open");
-    WriteDefaultValue("StarCraft.DATfile\\shell\\open\\command", executable + " \"%1\"");
+    WriteDefaultValue("StarCraft.DATfile\\shell\\open\\command", RegistryOpenCommand(executable));
 }
 
 #else

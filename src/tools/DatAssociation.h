@@ -11,6 +11,10 @@ namespace ostrel {
 // Throws Error with the system's reason when something cannot be written.
 void AssociateDatFiles(const std::string& executable);
 
+// The registry's open command of DAT files: the program's path with the system's separators, in
+// quotes (it may hold spaces), then the file in quotes.
+std::string RegistryOpenCommand(const std::string& executable);
+
 inline constexpr const char* AssociateQuestion = "Are you sure you want to associate DAT files with Ostrel?";
 inline constexpr const char* AssociatedMessage = "DAT files successfully associated with Ostrel.";
 

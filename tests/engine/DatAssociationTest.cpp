@@ -18,6 +18,15 @@ std::string ReadText(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+TEST(RegistryAssociation, TheOpenCommandQuotesTheProgramAndTheFile) {
+#ifdef _WIN32
+    EXPECT_EQ(RegistryOpenCommand("C:/Program Files/Ostrel/ostrel.exe"),
+              "\"C:\\Program Files\\Ostrel\\ostrel.exe\" \"%1\"");
+#else
+    EXPECT_EQ(RegistryOpenCommand("/opt/my games/ostrel"), "\"/opt/my games/ostrel\" \"%1\"");
+#endif
+}
+
 // The user's folders in a temporary directory, and a PATH whose desktop tools only note their
 // arguments (or no tools at all).
 class XdgAssociation : public testing::Test {
