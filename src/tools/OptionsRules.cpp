@@ -1,19 +1,9 @@
 #include "tools/OptionsRules.h"
 
-#include "archives/Import.h"
 #include "util/Paths.h"
 #include "util/Text.h"
 
 namespace ostrel {
-
-ChangeMarks MarksForFileChange(int file, FileChangeWay way) {
-    if (file == CustomIconsFile) return {{KindWeapons, KindUpgrades, KindTechdata}, {}};
-    if (file < 0 || file >= TblKindCount) return {};
-    if (file == TblStatTxt && way == FileChangeWay::HandEdit) return {PagesUsingTbl(file), KindsNamedFromStatTxt()};
-    return {PagesUsingTbl(file), {}};
-}
-
-std::vector<int> KindsNamedFromStatTxt() { return {KindUnits, KindWeapons, KindUpgrades, KindTechdata}; }
 
 std::string CustomFileName(int file) { return file == CustomIconsFile ? "cmdicons.grp" : TblFileName(file) + ".tbl"; }
 

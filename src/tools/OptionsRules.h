@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "dat/Kinds.h"
 
@@ -11,21 +10,6 @@ namespace ostrel {
 // command-icon graphic, which the dialog numbers after them.
 inline constexpr int CustomIconsFile = TblKindCount;
 inline constexpr int CustomFileCount = TblKindCount + 1;
-
-// How a custom file was changed: its browse button, its "Default" button, or typing in its box.
-enum class FileChangeWay { Browse, Default, HandEdit };
-
-// The kinds whose lists are refilled and whose entry trees are rebuilt after a change.
-struct ChangeMarks {
-    std::vector<int> RefillLists;
-    std::vector<int> RebuildTree;
-};
-
-// The marks a change of custom file `file` sets. Only stat_txt typed by hand also rebuilds the
-// trees of the kinds that may take their entry names from it.
-ChangeMarks MarksForFileChange(int file, FileChangeWay way);
-// The trees rebuilt when UseCustomLabels is toggled: the kinds named from stat_txt.
-std::vector<int> KindsNamedFromStatTxt();
 
 // "stat_txt.tbl", ..., "cmdicons.grp".
 std::string CustomFileName(int file);

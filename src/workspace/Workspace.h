@@ -376,10 +376,12 @@ private:
     // Replaces table `kind` through `load` as one step called `name` (or silently, when the table
     // was not loaded yet or `record` is off). The table then counts as saved.
     void ReplaceTable(int kind, const std::string& name, bool record, const std::function<void(FileData&)>& load);
-    // Sets the marks a change in the options dialog calls for.
-    void SetMarks(const ChangeMarks& marks);
-    // A custom file was replaced in the options dialog: its marks.
-    void CustomFileReplaced(int file, FileChangeWay way);
+    // Custom file `file` was replaced: a string table as StringTableReplaced says; the icons mark
+    // the pages that show them.
+    void CustomFileReplaced(int file);
+    // The trees of the kinds that may take their entry names from stat_txt are rebuilt when their
+    // page is shown next.
+    void RebuildTreesNamedFromStatTxt();
 
     // Shows the page and entry of an undone or redone step.
     void ShowStep(const EditStep& step, bool undone);

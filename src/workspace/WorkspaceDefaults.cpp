@@ -127,11 +127,10 @@ bool Workspace::ExtractDefaultsExecute() {
         const std::string name = TblFileName(k) + ".tbl";
         CustomFile& tbl = Tbls[static_cast<size_t>(k)];
         if (!report.Wrote(name) || !SameFile(tbl.Name, ProgramFile("Default/" + name))) continue;
-        if (LoadCustomFile(tbl, tbl.Name)) StringTableReplaced(k);
+        if (LoadCustomFile(tbl, tbl.Name)) CustomFileReplaced(k);
     }
     if (report.Wrote(IconsFileName) && SameFile(Icons.Name, ProgramFile(std::string("Default/") + IconsFileName)))
-        if (LoadCustomFile(Icons, Icons.Name))
-            for (int page : PagesUsingIcons()) RefillLists[static_cast<size_t>(page)] = true;
+        if (LoadCustomFile(Icons, Icons.Name)) CustomFileReplaced(CustomIconsFile);
 
     std::vector<int> reloaded;
     for (int k = 0; k < DatKindCount; ++k)

@@ -1,5 +1,6 @@
 // The options dialog's commands, as far as the engine decides them: custom string tables and
 // icons, the graphics archive, the links list and the file association.
+#include "archives/Import.h"
 #include "archives/Mpq.h"
 #include "tools/DatAssociation.h"
 #include "tools/OptionsRules.h"
@@ -55,7 +56,7 @@ bool Workspace::CustomFileChosen(int file, const std::string& path) {
     else
         TblFromArchive.at(static_cast<size_t>(file)) = false;
     LoadCustomFile(CustomFileOf(file), path);
-    CustomFileReplaced(file, FileChangeWay::Browse);
+    CustomFileReplaced(file);
     return true;
 }
 
@@ -65,7 +66,7 @@ std::optional<std::string> Workspace::OptionsDefaultClick(int file, const std::s
     LoadCustomFile(CustomFileOf(file), path);
     // The icons' "Default" keeps the imported icons in use.
     if (file != CustomIconsFile) TblFromArchive.at(static_cast<size_t>(file)) = false;
-    CustomFileReplaced(file, FileChangeWay::Default);
+    CustomFileReplaced(file);
     return path;
 }
 
@@ -76,13 +77,21 @@ bool Workspace::OptionsPathChange(int file, const std::string& text) {
         IconsFromArchive = false;
     else
         TblFromArchive.at(static_cast<size_t>(file)) = false;
-    CustomFileReplaced(file, FileChangeWay::HandEdit);
+    CustomFileReplaced(file);
+    // A stat_txt typed by hand rebuilds the trees that may be named from it, whether or not custom
+    // labels are on.
+    if (file == TblStatTxt) RebuildTreesNamedFromStatTxt();
     return true;
 }
 
 void Workspace::SetUseCustomLabels(bool on) {
     Options.UseCustomLabels = on;
-    SetMarks({{}, KindsNamedFromStatTxt()});
+    RebuildTreesNamedFromStatTxt();
+}
+
+void Workspace::RebuildTreesNamedFromStatTxt() {
+    for (int k = 0; k < DatKindCount; ++k)
+        if (HasCustomLabels(k)) RebuildTree[static_cast<size_t>(k)] = true;
 }
 
 bool Workspace::ExtGRPSourceLoadClick() {
@@ -164,15 +173,13 @@ bool Workspace::AssociateDatExecute(const std::string& executable) {
     return true;
 }
 
-void Workspace::SetMarks(const ChangeMarks& marks) {
-    for (int kind : marks.RefillLists) RefillLists.at(static_cast<size_t>(kind)) = true;
-    for (int kind : marks.RebuildTree) RebuildTree.at(static_cast<size_t>(kind)) = true;
-}
-
-void Workspace::CustomFileReplaced(int file, FileChangeWay way) {
-    SetMarks(MarksForFileChange(file, way));
-    // Trees that show names from stat_txt follow it however it was replaced.
-    if (file != CustomIconsFile) StringTableReplaced(file);
+void Workspace::CustomFileReplaced(int file) {
+    if (file != CustomIconsFile) {
+        StringTableReplaced(file);
+        return;
+    }
+    // The icons are drawn when an entry is shown; their pages are marked as the string tables' are.
+    for (int page : PagesUsingIcons()) RefillLists[static_cast<size_t>(page)] = true;
 }
 
 }  // namespace ostrel

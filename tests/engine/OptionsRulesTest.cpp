@@ -5,34 +5,6 @@
 namespace ostrel {
 namespace {
 
-struct MarksCase {
-    int file;
-    FileChangeWay way;
-    std::vector<int> refill;
-    std::vector<int> rebuild;
-};
-
-class FileChangeMarks : public testing::TestWithParam<MarksCase> {};
-
-TEST_P(FileChangeMarks, AreTheListedKinds) {
-    const MarksCase& c = GetParam();
-    ChangeMarks marks = MarksForFileChange(c.file, c.way);
-    EXPECT_EQ(marks.RefillLists, c.refill);
-    EXPECT_EQ(marks.RebuildTree, c.rebuild);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachFileAndWay, FileChangeMarks,
-    testing::Values(MarksCase{TblStatTxt, FileChangeWay::Browse, {0, 1, 5, 6, 10}, {}},
-                    MarksCase{TblStatTxt, FileChangeWay::Default, {0, 1, 5, 6, 10}, {}},
-                    MarksCase{TblStatTxt, FileChangeWay::HandEdit, {0, 1, 5, 6, 10}, {0, 1, 5, 6}},
-                    MarksCase{TblImages, FileChangeWay::HandEdit, {4}, {}},
-                    MarksCase{TblPortdata, FileChangeWay::Browse, {8}, {}},
-                    MarksCase{TblSfxdata, FileChangeWay::Default, {7}, {}},
-                    MarksCase{TblMapdata, FileChangeWay::Browse, {9}, {}},
-                    MarksCase{CustomIconsFile, FileChangeWay::Browse, {1, 5, 6}, {}},
-                    MarksCase{CustomIconsFile, FileChangeWay::HandEdit, {1, 5, 6}, {}}));
-
 struct ChoiceCase {
     int file;
     const char* path;

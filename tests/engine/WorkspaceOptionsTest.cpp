@@ -31,6 +31,46 @@ protected:
     }
 };
 
+// How a custom file is replaced in the dialog: its browse button, its "Default" button, or typing in
+// its box.
+enum class Way { Browse, Default, HandEdit };
+
+TEST_F(OptionsCommands, EachFileMarksTheListsAndTreesThatShowItHoweverItIsReplaced) {
+    struct Case {
+        int file;
+        Way way;
+        std::vector<int> refill;
+        std::vector<int> rebuild;
+    } cases[] = {
+        {TblStatTxt, Way::Browse, {0, 1, 5, 6, 10}, {}},
+        {TblStatTxt, Way::Default, {0, 1, 5, 6, 10}, {}},
+        // Typed by hand, stat_txt also rebuilds the trees that may be named from it.
+        {TblStatTxt, Way::HandEdit, {0, 1, 5, 6, 10}, {0, 1, 5, 6}},
+        {TblImages, Way::HandEdit, {4}, {}},
+        {TblPortdata, Way::Browse, {8}, {}},
+        {TblSfxdata, Way::Default, {7}, {}},
+        {TblMapdata, Way::Browse, {9}, {}},
+        {CustomIconsFile, Way::Browse, {1, 5, 6}, {}},
+        {CustomIconsFile, Way::Default, {1, 5, 6}, {}},
+        {CustomIconsFile, Way::HandEdit, {1, 5, 6}, {}},
+    };
+    ASSERT_FALSE(ws.Options.UseCustomLabels);
+    for (const Case& c : cases) {
+        const std::string name = CustomFileName(c.file);
+        ws.RefillLists = {};
+        ws.RebuildTree = {};
+        const std::string path = folder.Write("mod/" + name, Bytes{1, 0, 4, 0, 'M', 0});
+        switch (c.way) {
+            case Way::Browse: EXPECT_TRUE(ws.CustomFileChosen(c.file, path)) << name; break;
+            case Way::Default: EXPECT_TRUE(ws.OptionsDefaultClick(c.file, path)) << name; break;
+            case Way::HandEdit: EXPECT_TRUE(ws.OptionsPathChange(c.file, path)) << name; break;
+        }
+        EXPECT_EQ(Marked(ws.RefillLists), c.refill) << name;
+        EXPECT_EQ(Marked(ws.RebuildTree), c.rebuild) << name;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(OptionsCommands, ABrowsedStringTableMustHaveItsNameInAnyCase) {
     const std::string wrong = folder.Write("mod/images.tbl", Bytes{1});
     const std::string right = folder.Write("mod/STAT_TXT.TBL", Bytes{1, 0, 4, 0, 'M', 0});
