@@ -17,22 +17,18 @@ Lines LoadFormatFile(FileData& table, int kind, const std::string& programDir) {
     return lines;
 }
 
-namespace {
-std::string RawName(const Lines& formatLines, int v) {
-    return ValueOf(formatLines, std::to_string(v) + "Name").value_or("");
-}
-}  // namespace
-
-std::string VariableCaption(const Lines& formatLines, int v) {
-    std::string name = RawName(formatLines, v);
+FormatVariable VariableOf(const Lines& formatLines, int v) {
+    FormatVariable variable;
+    std::string name = ValueOf(formatLines, std::to_string(v) + "Name").value_or("");
     size_t colon = name.find(':');
-    return colon == std::string::npos ? name : name.substr(0, colon);
+    variable.IsFlags = colon != std::string::npos;
+    variable.Caption = variable.IsFlags ? name.substr(0, colon) : name;
+    if (variable.IsFlags) variable.Flags = SplitCommaText(name.substr(colon + 1));
+    return variable;
 }
 
-Lines VariableFlagNames(const Lines& formatLines, int v) {
-    std::string name = RawName(formatLines, v);
-    size_t colon = name.find(':');
-    return colon == std::string::npos ? Lines{} : SplitCommaText(name.substr(colon + 1));
-}
+std::string VariableCaption(const Lines& formatLines, int v) { return VariableOf(formatLines, v).Caption; }
+
+Lines VariableFlagNames(const Lines& formatLines, int v) { return VariableOf(formatLines, v).Flags; }
 
 }  // namespace ostrel

@@ -12,9 +12,16 @@ std::string FormatFilePath(const std::string& programDir, int kind);
 // Throws Error when the file cannot be read or is refused.
 Lines LoadFormatFile(FileData& table, int kind, const std::string& programDir);
 
-// The caption of variable v: the text of "<v>Name" before its first ":" ("" when absent).
+// What the "<v>Name" line of a format file says of variable v.
+struct FormatVariable {
+    std::string Caption;   // the text before the first ":" ("" when the line is absent)
+    bool IsFlags = false;  // a ":" in the name, even with no flag names after it
+    Lines Flags;           // the comma text after the first ":", empty otherwise
+};
+FormatVariable VariableOf(const Lines& formatLines, int v);
+
+// VariableOf's caption and flag names alone.
 std::string VariableCaption(const Lines& formatLines, int v);
-// The flag names of a flag variable (the comma text after the first ":"), empty otherwise.
 Lines VariableFlagNames(const Lines& formatLines, int v);
 
 }  // namespace ostrel

@@ -256,14 +256,7 @@ int FindEntryNode(const EntryTree& tree, int id) {
 
 std::vector<PropertyMenuItem> PropertyMenuItems(const Lines& formatLines, int varcount) {
     std::vector<PropertyMenuItem> items;
-    for (int v = 0; v < varcount; ++v) {
-        std::string name = ValueOf(formatLines, std::to_string(v) + "Name").value_or("");
-        PropertyMenuItem item;
-        item.Caption = VariableCaption(formatLines, v);
-        item.IsFlags = name.find(':') != std::string::npos;
-        if (item.IsFlags) item.Flags = VariableFlagNames(formatLines, v);
-        items.push_back(std::move(item));
-    }
+    for (int v = 0; v < varcount; ++v) items.push_back(VariableOf(formatLines, v));
     return items;
 }
 

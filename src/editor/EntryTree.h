@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dat/FileData.h"
+#include "dat/FormatFiles.h"
 #include "strings/StringList.h"
 
 namespace ostrel {
@@ -90,11 +91,8 @@ int FindEntryNode(const EntryTree& tree, int id);
 
 // ---- the View menu's property sort items ----
 
-struct PropertyMenuItem {
-    std::string Caption;  // the variable's caption (before the first ":")
-    bool IsFlags = false; // a ":" in the name: a submenu whose item b sorts on bit b
-    Lines Flags;          // the flag names after the ":"
-};
+// A flag variable's item is a submenu whose item b sorts on bit b.
+using PropertyMenuItem = FormatVariable;
 // One item per variable 0 .. Varcount-1, from the "<v>Name" lines of the kind's format file.
 std::vector<PropertyMenuItem> PropertyMenuItems(const Lines& formatLines, int varcount);
 

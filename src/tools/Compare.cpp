@@ -49,21 +49,11 @@ namespace {
 bool BitOf(int32_t value, int bit) { return (static_cast<uint32_t>(value) >> bit) & 1u; }
 
 // The captions of every variable, read once per comparison rather than once per cell.
-struct VariableCaptions {
-    std::vector<std::string> Captions;
-    std::vector<Lines> FlagNames;
-    std::vector<bool> IsFlags;
-
-    VariableCaptions(const Lines& formatLines, int varcount) {
-        for (int v = 0; v < varcount; ++v) {
-            Captions.push_back(VariableCaption(formatLines, v));
-            FlagNames.push_back(VariableFlagNames(formatLines, v));
-            // A caption holding ":" marks a flag variable, even with an empty list of names.
-            IsFlags.push_back(ValueOf(formatLines, std::to_string(v) + "Name").value_or("").find(':') !=
-                              std::string::npos);
-        }
-    }
-};
+std::vector<FormatVariable> VariablesOf(const Lines& formatLines, int varcount) {
+    std::vector<FormatVariable> variables;
+    for (int v = 0; v < varcount; ++v) variables.push_back(VariableOf(formatLines, v));
+    return variables;
+}
 
 }  // namespace
 
@@ -72,7 +62,7 @@ size_t CompareTables(const FileData& file1, const FileData& file2, const Compare
     if (file1.Varcount() != file2.Varcount() || file1.OutputEntrycount() != file2.OutputEntrycount())
         throw Error("Incompatible DAT files!");
     const int varcount = file1.Varcount();
-    const VariableCaptions variables(captions.FormatLines, varcount);
+    const std::vector<FormatVariable> variables = VariablesOf(captions.FormatLines, varcount);
     const char separator = captions.DecimalSeparator;
     size_t differences = 0;
     int lastHeader = -1;
@@ -87,12 +77,12 @@ size_t CompareTables(const FileData& file1, const FileData& file2, const Compare
                 lastHeader = e;
             }
             CellDifference difference{e, n, x, y, 0, 0, {}};
-            const size_t v = static_cast<size_t>(n);
-            if (variables.IsFlags[v]) {
+            const FormatVariable& variable = variables[static_cast<size_t>(n)];
+            if (variable.IsFlags) {
                 int highest = 0;
                 for (int j = 0; j < 32; ++j) {
                     if (BitOf(x, j) == BitOf(y, j)) continue;
-                    rows.push_back({CompareRowType::Property, FlagCaption(variables.FlagNames[v], j),
+                    rows.push_back({CompareRowType::Property, FlagCaption(variable.Flags, j),
                                     BitOf(x, j) ? "1" : "0", BitOf(y, j) ? "1" : "0", e, n, j});
                     highest = j;
                 }
@@ -109,7 +99,7 @@ size_t CompareTables(const FileData& file1, const FileData& file2, const Compare
                 auto text = [&](int32_t value) {
                     return scaled ? GeneralNumberText(number(value), separator) : std::to_string(value);
                 };
-                rows.push_back({CompareRowType::Property, variables.Captions[v], text(x), text(y), e, n, -1});
+                rows.push_back({CompareRowType::Property, variable.Caption, text(x), text(y), e, n, -1});
                 difference.Number1 = number(x);
                 difference.Number2 = number(y);
                 difference.NumberOf = number;
