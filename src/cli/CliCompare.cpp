@@ -9,7 +9,6 @@
 #include "tools/TableCsv.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
-#include "util/Paths.h"
 
 namespace ostrel::cli {
 
@@ -84,8 +83,7 @@ int Merge(Context& c) {
     TwoTables tables = ReadBoth(c.programDir, c.args[0], c.args[1]);
     const int kind = tables.captions.Kind;
     FileData defaults = PrivateTable(kind, tables.captions.FormatLines);
-    defaults.LoadChecked(ResolveNoCase(c.programDir, NormalizeSeparators("Default/" + DatFileName(kind) + ".dat")),
-                         c.programDir);
+    defaults.LoadChecked(DefaultDatPath(c.programDir, kind), c.programDir);
     std::vector<CompareRow> rows;
     size_t differences = 0;
     FileData result = MergeTables(tables.file1, tables.file2, defaults, tables.captions, chosen, {}, rows, differences);

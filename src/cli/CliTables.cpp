@@ -1,9 +1,9 @@
 #include "cli/CliTables.h"
 
 #include "dat/FormatFiles.h"
+#include "strings/ListFill.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
-#include "util/Paths.h"
 
 namespace ostrel::cli {
 
@@ -34,7 +34,7 @@ int LoadDat(Formats& formats, const std::string& path) {
 }
 
 Lines EntryList(const std::string& programDir, int kind) {
-    std::string path = ResolveNoCase(programDir, NormalizeSeparators("Data/" + DatFileName(kind) + ".txt"));
+    std::string path = ListFilePath(programDir, DatFileName(kind));
     if (!FileExists(path)) return {};
     return LoadLines(path);
 }

@@ -15,6 +15,10 @@ bool IsInDefaultFolder(const std::string& path, const std::string& programDir) {
     return NormalizeSeparators(FolderOf(path)) == NormalizeSeparators(ProgramSubfolder(programDir, "Default"));
 }
 
+std::string DefaultDatPath(const std::string& programDir, int kind) {
+    return ResolveNoCase(programDir, NormalizeSeparators("Default/" + DatFileName(kind) + ".dat"));
+}
+
 void FileData::WriteDatFile(const std::string& path) const { WriteFileSafely(path, Encode()); }
 
 void FileData::LoadChecked(const std::string& path, const std::string& programDir) {
@@ -29,7 +33,7 @@ void FileData::LoadChecked(const std::string& path, const std::string& programDi
 }
 
 void FileData::ReloadEntryFromDefault(int e, const std::string& programDir) {
-    Bytes bytes = ReadWholeFile(ResolveNoCase(programDir, "Default/" + DatFileName(kind_) + ".dat"));
+    Bytes bytes = ReadWholeFile(DefaultDatPath(programDir, kind_));
     for (int v = 0; v < varcount_; ++v)
         SetValue(e, v, HasValue(e, v) ? static_cast<int32_t>(ReadValueAt(bytes, e, v)) : 0);
 }

@@ -138,5 +138,7 @@ const std::vector<int>& UnitPageVariables(int page);
 // True when `path` lies in programDir + "Default" + separator, compared character for character
 // (letter case counted) after turning either separator into the native one.
 bool IsInDefaultFolder(const std::string& path, const std::string& programDir);
+// "Default/<kind>.dat" below the program folder, found without regard to letter case.
+std::string DefaultDatPath(const std::string& programDir, int kind);
 
 }  // namespace ostrel

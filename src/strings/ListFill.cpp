@@ -8,7 +8,7 @@
 namespace ostrel {
 
 std::string ListFilePath(const std::string& programDir, const std::string& name) {
-    return ResolveNoCase(programDir, "Data/" + name + ".txt");
+    return ResolveNoCase(programDir, NormalizeSeparators("Data/" + name + ".txt"));
 }
 
 std::string MissingListMessage(const std::string& name) {

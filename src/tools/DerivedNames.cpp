@@ -6,6 +6,7 @@
 #include "dat/FileData.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
+#include "strings/ListFill.h"
 #include "strings/Tbl.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
@@ -152,11 +153,10 @@ Lines MergeDerivedNames(const Lines& lines, const DerivedList& derived, int* rep
 
 std::vector<NamedListReport> WriteDerivedNames(const std::string& programDir, const std::string& tablesDir) {
     std::vector<NamedListReport> reports;
-    auto listPath = [&](const std::string& name) { return ResolveNoCase(programDir, "Data/" + name + ".txt"); };
-    const std::string imagesPath = listPath("images");
+    const std::string imagesPath = ListFilePath(programDir, "images");
     const Lines imageList = FileExists(imagesPath) ? LoadLines(imagesPath) : Lines{};
     for (const DerivedList& derived : DeriveNames(programDir, tablesDir, imageList)) {
-        std::string path = listPath(derived.ListName);
+        std::string path = ListFilePath(programDir, derived.ListName);
         if (!FileExists(path)) continue;
         const Bytes raw = ReadWholeFile(path);
         const std::string_view text(reinterpret_cast<const char*>(raw.data()), raw.size());

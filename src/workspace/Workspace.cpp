@@ -19,9 +19,7 @@ std::string Workspace::ProgramFile(const std::string& relative) const {
     return ResolveNoCase(ProgramDir, NormalizeSeparators(relative));
 }
 
-std::string Workspace::DefaultDatPath(int kind) const {
-    return ProgramFile("Default/" + DatFileName(kind) + ".dat");
-}
+std::string Workspace::DefaultDatPath(int kind) const { return ::ostrel::DefaultDatPath(ProgramDir, kind); }
 
 void Workspace::SetPageCaption(int kind, const std::string& caption) {
     PageCaptions[static_cast<size_t>(kind)] = caption;

@@ -4,6 +4,7 @@
 #include "archives/ExtractDefaults.h"
 #include "archives/Import.h"
 #include "archives/Placeholders.h"
+#include "strings/ListFill.h"
 #include "tools/DerivedNames.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
@@ -114,7 +115,7 @@ bool Workspace::ExtractDefaultsExecute() {
         for (int k = 0; k < DatKindCount; ++k) {
             if (!EqualsNoCase(file.FileName, DatFileName(k) + ".txt")) continue;
             try {
-                EntryLists[static_cast<size_t>(k)] = LoadLines(ProgramFile("Data/" + file.FileName));
+                EntryLists[static_cast<size_t>(k)] = LoadLines(ListFilePath(ProgramDir, DatFileName(k)));
                 RebuildTree[static_cast<size_t>(k)] = true;
             } catch (const Error& e) {
                 ui_.Error(e.what());

@@ -16,7 +16,7 @@ PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
 
     // A table without a format (a start-up that failed) has nothing to load into.
     if (!Tables[index].Loaded() && Tables[index].FormatLoaded()) {
-        int opened = OpenDatFile(ProgramFile("Default/" + DatFileName(k) + ".dat"));
+        int opened = OpenDatFile(DefaultDatPath(k));
         if (opened >= 0) {
             // OpenDatFile made the page of the table it loaded active and ran the page switch for
             // it; going on here would redo that work, or show this kind's tree on another page.
