@@ -268,7 +268,7 @@ void OptionsBox::showEvent(QShowEvent* event) {
 
 void OptionsBox::Refresh() {
     const ProgramOptions& o = ws_.Options;
-    StartEditor->setCurrentIndex(o.StartEditor >= 0 && o.StartEditor < DatKindCount ? o.StartEditor : 0);
+    StartEditor->setCurrentIndex(ws_.StartPage());
     if (QAbstractButton* radio = sizePreview_->button(o.ShowUnitSizePreview)) radio->setChecked(true);
     ShowHints->setChecked(o.ShowHints);
     ConfirmOnExit->setChecked(o.ConfirmOnExit);

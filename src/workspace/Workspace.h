@@ -160,15 +160,13 @@ public:
     // The display forms of a string table, "None" first on the pages that want it and always for
     // the images table (Tbls[1] or ArchiveTbls[1]). An unloaded table is reported ("Failed to load
     // {name}.") and gives nothing, so the caller keeps its list.
-    // `forKind` is the kind whose page the list belongs to; without it, the current kind.
-    std::optional<Lines> TblToList(const CustomFile& file);
+    // `forKind` is the kind whose page the list belongs to.
     std::optional<Lines> TblToList(const CustomFile& file, int forKind);
     // The items of a list control filled from Data/<name>.txt; a missing file is reported and
     // gives no items.
     Lines FillFromListFile(const std::string& name);
     // The items of a list control filled from the string table named `name` (letter case
-    // counted); no items when no table has that name or it is not loaded.
-    Lines FillFromTbl(const std::string& name);
+    // counted) for the page of `forKind`; no items when no table has that name or it is not loaded.
     Lines FillFromTbl(const std::string& name, int forKind);
 
     // ---- opening and saving (WorkspaceFiles.cpp) ----

@@ -21,8 +21,6 @@ const CustomFile& Workspace::TblInUse(int tblKind) const {
     return TblFromArchive[k] ? ArchiveTbls[k] : Tbls[k];
 }
 
-std::optional<Lines> Workspace::TblToList(const CustomFile& file) { return TblToList(file, CurrentKind); }
-
 std::optional<Lines> Workspace::TblToList(const CustomFile& file, int forKind) {
     bool isImagesTable = &file == &Tbls[TblImages] || &file == &ArchiveTbls[TblImages];
     try {
@@ -41,8 +39,6 @@ Lines Workspace::FillFromListFile(const std::string& name) {
         return {};
     }
 }
-
-Lines Workspace::FillFromTbl(const std::string& name) { return FillFromTbl(name, CurrentKind); }
 
 Lines Workspace::FillFromTbl(const std::string& name, int forKind) {
     int tblKind = TblKindNamed(name);

@@ -158,42 +158,39 @@ protected:
 };
 
 TEST_F(WorkspaceTbls, OnTheUnitsPageOnlyTheImagesTableGetsNone) {
-    ws.CurrentKind = KindUnits;
     ws.Tbls[TblStatTxt] = Loaded(TwoStrings);
     ws.Tbls[TblImages] = Loaded(TwoStrings);
     ws.ArchiveTbls[TblImages] = Loaded(TwoStrings);
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt])->front(), "Ab<0>");
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblImages])->front(), "None");
-    EXPECT_EQ(ws.TblToList(ws.ArchiveTbls[TblImages])->front(), "None");
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt], KindUnits)->front(), "Ab<0>");
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblImages], KindUnits)->front(), "None");
+    EXPECT_EQ(ws.TblToList(ws.ArchiveTbls[TblImages], KindUnits)->front(), "None");
     // A copy of the images table is no longer the images table.
     CustomFile copy = ws.Tbls[TblImages];
-    EXPECT_EQ(ws.TblToList(copy)->front(), "Ab<0>");
-    ws.CurrentKind = KindWeapons;
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt])->front(), "None");
+    EXPECT_EQ(ws.TblToList(copy, KindUnits)->front(), "Ab<0>");
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt], KindWeapons)->front(), "None");
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(WorkspaceTbls, FillFromTblUsesTheArchiveCopyWhenItIsInUse) {
-    ws.CurrentKind = KindSprites;
     ws.Tbls[TblImages] = Loaded(MakeTbl({"disk"}));
     ws.ArchiveTbls[TblImages] = Loaded(MakeTbl({"archive"}));
-    EXPECT_EQ(ws.FillFromTbl("images"), (Lines{"None", "disk<0>"}));
+    EXPECT_EQ(ws.FillFromTbl("images", KindSprites), (Lines{"None", "disk<0>"}));
     ws.TblFromArchive[TblImages] = true;
-    EXPECT_EQ(ws.FillFromTbl("images"), (Lines{"None", "archive<0>"}));
+    EXPECT_EQ(ws.FillFromTbl("images", KindSprites), (Lines{"None", "archive<0>"}));
 }
 
 TEST_F(WorkspaceTbls, FillFromTblMatchesTheNameExactly) {
     ws.Tbls[TblStatTxt] = Loaded(MakeTbl({"Marine"}));
-    EXPECT_EQ(ws.FillFromTbl("stat_txt"), (Lines{"Marine<0>"}));
-    EXPECT_TRUE(ws.FillFromTbl("Stat_Txt").empty());
-    EXPECT_TRUE(ws.FillFromTbl("units").empty());
+    EXPECT_EQ(ws.FillFromTbl("stat_txt", KindUnits), (Lines{"Marine<0>"}));
+    EXPECT_TRUE(ws.FillFromTbl("Stat_Txt", KindUnits).empty());
+    EXPECT_TRUE(ws.FillFromTbl("units", KindUnits).empty());
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(WorkspaceTbls, AnUnloadedTableIsReportedAndGivesNoItems) {
     ws.Tbls[TblSfxdata].Name = "/game/sfxdata.tbl";
-    EXPECT_TRUE(ws.FillFromTbl("sfxdata").empty());
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblSfxdata]), std::nullopt);
+    EXPECT_TRUE(ws.FillFromTbl("sfxdata", KindSfxdata).empty());
+    EXPECT_EQ(ws.TblToList(ws.Tbls[TblSfxdata], KindSfxdata), std::nullopt);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>(2, "Failed to load /game/sfxdata.tbl.")));
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
 }
