@@ -57,7 +57,6 @@ void EditorBinding::Build(const PageMap& map) {
     BuildPage(page, map, index_, window_.workspace().Tables[static_cast<size_t>(map.Kind)]);
     for (const ControlGroup& group : map.Groups)
         for (const ControlRow& row : group.Rows) Connect(row);
-    if (map.Kind == KindSprites) ConnectHealthBarPaint(controls_.Painter(), index_);
     built_.push_back(&map);
     // Children added to a page on screen stay hidden until shown; the page shows them at once, in
     // the same paint as the page itself.

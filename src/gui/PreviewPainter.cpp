@@ -73,13 +73,6 @@ QWidget* MakePreviewPanel(QWidget* parent, const ControlGroup& group, ControlInd
     return panel;
 }
 
-void ConnectHealthBarPaint(PreviewPainter& painter, const ControlIndex& index) {
-    auto found = index.find("HPBarPrev");
-    if (found == index.end()) return;
-    if (auto* bar = qobject_cast<PicturePreview*>(found->second))
-        bar->SetSource([&painter] { return painter.Engine().ShownHealthBar().Pixels; });
-}
-
 PreviewPainter::PreviewPainter(Workspace& ws, const ControlIndex& index) : previews_(ws), index_(index) {}
 
 template <class Widget>

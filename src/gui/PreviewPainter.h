@@ -35,7 +35,5 @@ private:
 // the pictures and marks drawn over each other. Each gets its name and is recorded in `index`.
 QWidget* MakeIconPreview(QWidget* parent);
 QWidget* MakePreviewPanel(QWidget* parent, const ControlGroup& group, ControlIndex& index);
-// Makes HPBarPrev paint the health bar of the sprite shown (HPBarPrevPaint).
-void ConnectHealthBarPaint(PreviewPainter& painter, const ControlIndex& index);
 
 }  // namespace ostrel

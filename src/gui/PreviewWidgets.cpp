@@ -26,7 +26,6 @@ void PicturePreview::SetPicture(const Picture& picture) {
 }
 
 void PicturePreview::paintEvent(QPaintEvent*) {
-    if (source_) image_ = ToQImage(source_());
     QPainter painter(this);
     if (background_.isValid()) painter.fillRect(rect(), background_);
     painter.drawImage(0, 0, image_);

@@ -2,7 +2,6 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
-#include <functional>
 
 #include "archives/Picture.h"
 
@@ -21,8 +20,6 @@ public:
 
     void SetPicture(const Picture& picture);
     const QImage& Image() const { return image_; }
-    // Where the widget takes its pixels from when it paints (instead of the picture set last).
-    void SetSource(std::function<Picture()> source) { source_ = std::move(source); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,7 +27,6 @@ protected:
 private:
     QImage image_;
     QColor background_;
-    std::function<Picture()> source_;
 };
 
 // The unit's size box (a one-pixel outline, no fill) or its reference point (filled).

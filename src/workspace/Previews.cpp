@@ -12,7 +12,6 @@ namespace {
 
 // Selection circles are the images from this entry on.
 constexpr int FirstCircleImage = 561;
-constexpr int SpriteHealthBar = 1;
 
 std::string MissingGraphicMessage(const std::string& path) {
     return "The GRP file: \"" + path + "\" was not found in the Starcraft MPQs, sorry";
@@ -48,7 +47,6 @@ UnitSizePreview Previews::UnitSize(int unit, int left, int up, int right, int do
 
 SpritePreview Previews::Sprite(int sprite, int circle, int offset) {
     SpritePreview preview;
-    shownSprite_ = sprite;
     circleFrameHeight_ = 0;
     Drawing drawing;
     if (circle != NoCircle) {
@@ -67,11 +65,6 @@ SpritePreview Previews::Sprite(int sprite, int circle, int offset) {
 
 HealthBarPreview Previews::HealthBar(int value) {
     return {HealthBarRect(value, circleTop_, circleFrameHeight_), HealthBarPicture(value)};
-}
-
-HealthBarPreview Previews::ShownHealthBar() {
-    EntryValues entry(ws_.Tables[KindSprites], shownSprite_);
-    return HealthBar(entry.Get(SpriteHealthBar));
 }
 
 std::optional<int32_t> Previews::FirstValue(int kind, std::optional<int32_t> entry) const {

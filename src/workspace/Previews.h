@@ -60,10 +60,9 @@ public:
     // (images entry circle + 561) `offset` pixels lower.
     SpritePreview Sprite(int sprite, int circle, int offset);
 
-    // The health bar of `value` pixels under the circle drawn last.
+    // The health bar of `value` pixels under the circle drawn last. The bar keeps its picture until
+    // the next drawing: every change of the table shows the entry again, which draws it.
     HealthBarPreview HealthBar(int value);
-    // The health bar of the sprite drawn last, from its health bar variable (HPBarPrevPaint).
-    HealthBarPreview ShownHealthBar();
 
     GraphicsCache& Cache() { return cache_; }
 
@@ -86,7 +85,6 @@ private:
     // Of CirclePrev: its top and the height of the circle frame drawn there (0 when none).
     int circleTop_ = 0;
     int circleFrameHeight_ = 0;
-    int shownSprite_ = -1;
 };
 
 }  // namespace ostrel

@@ -137,7 +137,6 @@ TEST_F(PreviewsTest, TheSpriteAndItsCircleStandInTheViewWithTheBarBelow) {
     HealthBarPreview bar = previews.HealthBar(10);
     EXPECT_EQ(bar.Place, (PreviewRect{151, 119 + 14 + 5, 10, 5}));
     EXPECT_EQ(bar.Pixels, HealthBarPicture(10));
-    EXPECT_EQ(previews.ShownHealthBar().Place, bar.Place) << "from the sprite's health bar variable";
     EXPECT_TRUE(ui.messages.empty());
 }
 
