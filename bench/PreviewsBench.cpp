@@ -1,8 +1,10 @@
-// The sprite preview in the engine: a sprite with its selection circle and health bar, with the
-// graphics kept from earlier drawings, and read from the archive and decoded every time.
+// The previews in the engine: a sprite with its selection circle and health bar, with the graphics
+// kept from earlier drawings, and read from the archive and decoded every time; the command icons
+// of the icon graphic in Default/, one after another as the icon pages show them.
 #include <benchmark/benchmark.h>
 
 #include "PreviewScene.h"
+#include "archives/Grp.h"
 #include "dat/FormatFiles.h"
 #include "workspace/Previews.h"
 #include "workspace/Workspace.h"
@@ -58,7 +60,22 @@ void BM_SpritePreviewReadEachTime(benchmark::State& state) {
     }
 }
 
+void BM_CommandIcon(benchmark::State& state) {
+    bench::QuietUi ui;
+    Workspace ws{ui, OSTREL_BUILD_DIR "/"};
+    ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile));
+    Previews previews{ws};
+    const int icons = ReadGrpHeader(ws.Icons.Data).FrameCount;
+    if (icons == 0) return state.SkipWithError("the icon graphic has no icons");
+    int icon = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(previews.CommandIcon(icon));
+        icon = icon + 1 == icons ? 0 : icon + 1;
+    }
+}
+
 BENCHMARK(BM_SpritePreviewFromCache);
 BENCHMARK(BM_SpritePreviewReadEachTime);
+BENCHMARK(BM_CommandIcon);
 
 }  // namespace
