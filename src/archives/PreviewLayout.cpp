@@ -17,8 +17,11 @@ int Extent(int value) { return std::clamp(value, 0, 0xFFFF); }
 }  // namespace
 
 Picture CommandIconPicture(const Bytes& icons, int icon, const Palette& palette) {
+    return CommandIconPicture(icons, ReadGrpHeader(icons), icon, palette);
+}
+
+Picture CommandIconPicture(const Bytes& icons, const GrpHeader& header, int icon, const Palette& palette) {
     Picture picture(IconPreviewSize, IconPreviewSize, Black);
-    GrpHeader header = ReadGrpHeader(icons);
     if (icon < 0 || icon >= header.FrameCount) return picture;
     GrpFrame frame = DecodeGrpFrame(icons, header, icon);
     // The frame's own offset is added by the drawing, so it is taken off here: the pixels are centred.

@@ -36,6 +36,8 @@ struct PreviewRect {
 // pixels centred in it (a frame larger than the square is cut evenly on both sides). An icon number
 // that names no frame leaves the square black. Throws Error when the graphic or that frame is damaged.
 Picture CommandIconPicture(const Bytes& icons, int icon, const Palette& palette);
+// The same with the graphic's header read before (ReadGrpHeader of `icons`).
+Picture CommandIconPicture(const Bytes& icons, const GrpHeader& header, int icon, const Palette& palette);
 
 // The unit's size box and its reference point inside UnitDimView for the extents left, up, right
 // and down: the 2 x 2 point at the centre, the (left + right) x (up + down) box with its corner

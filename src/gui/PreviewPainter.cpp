@@ -98,7 +98,6 @@ void PreviewPainter::DrawCommandIcon(int icon, const std::string& preview) {
     auto* picture = Find<PicturePreview>(preview);
     if (!picture) return;
     picture->show();
-    picture->SetPicture(Picture(IconPreviewSize, IconPreviewSize, Black));
     picture->SetPicture(previews_.CommandIcon(icon));
 }
 

@@ -4,6 +4,7 @@
 #include "editor/PageRules.h"
 #include "strings/Tbl.h"
 #include "util/Error.h"
+#include "util/FileIo.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -23,7 +24,7 @@ Picture Previews::CommandIcon(int icon) {
     const CustomFile& icons = ws_.IconsFromArchive ? ws_.ArchiveIcons : ws_.Icons;
     if (icons.Loaded()) {
         try {
-            return CommandIconPicture(icons.Data, icon, cache_.PaletteFile(ws_.ProgramFile("Default/IconPal.pal")));
+            return CommandIconPicture(icons.Data, IconHeader(icons.Data), icon, GamePalette("IconPal"));
         } catch (const Error&) {
             // A damaged icon graphic is as good as none.
         }
@@ -100,8 +101,20 @@ GraphicUpdate Previews::Place(Drawing& drawing, int viewWidth, int viewHeight, s
     return update;
 }
 
+const GrpHeader& Previews::IconHeader(const Bytes& icons) {
+    if (!iconHeader_ || iconData_ != icons) {
+        iconHeader_.reset();
+        iconData_ = icons;
+        iconHeader_ = ReadGrpHeader(iconData_);
+    }
+    return *iconHeader_;
+}
+
 const Palette& Previews::GamePalette(const std::string& name) {
-    return cache_.PaletteFile(ws_.ProgramFile("Default/" + name + ".pal"));
+    // The file is looked for whatever the case of its name once, and again only while it is missing.
+    std::string& path = palettePaths_[name];
+    if (path.empty() || !FileExists(path)) path = ws_.ProgramFile("Default/" + name + ".pal");
+    return cache_.PaletteFile(path);
 }
 
 }  // namespace ostrel

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -78,6 +79,11 @@ private:
     // palette chosen by the path.
     GraphicUpdate Place(Drawing& drawing, int viewWidth, int viewHeight, std::optional<int32_t> grp, int extraTop,
                         const std::string& palette = "");
+    // The header of the icon graphic `icons`, read once for those bytes: asked again with the same
+    // bytes (the same data or an equal copy), it is not read again. Throws Error when the graphic is
+    // damaged.
+    const GrpHeader& IconHeader(const Bytes& icons);
+    // Default/<name>.pal.
     const Palette& GamePalette(const std::string& name);
 
     Workspace& ws_;
@@ -85,6 +91,11 @@ private:
     // Of CirclePrev: its top and the height of the circle frame drawn there (0 when none).
     int circleTop_ = 0;
     int circleFrameHeight_ = 0;
+    // The palette files found, by name.
+    std::map<std::string, std::string> palettePaths_;
+    // The icon graphic whose header is kept, and that header.
+    Bytes iconData_;
+    std::optional<GrpHeader> iconHeader_;
 };
 
 }  // namespace ostrel

@@ -98,6 +98,26 @@ TEST_F(PreviewsTest, IconsComeFromTheImportedGraphicWhileItIsInUse) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(PreviewsTest, IconDataChangedInPlaceIsReadAgain) {
+    // Two graphics of one length, a wide and a tall icon in either order: a header kept from the
+    // first would place the second's icon 0 as the first's.
+    auto bar = [](int w, int h) {
+        const size_t area = static_cast<size_t>(w * h);
+        return GrpFrame{0, 0, w, h, Bytes(area, 7), Bytes(area, 1)};
+    };
+    const Bytes wideFirst = EncodeGrp(36, 36, {bar(20, 2), bar(2, 20)});
+    const Bytes tallFirst = EncodeGrp(36, 36, {bar(2, 20), bar(20, 2)});
+    ASSERT_EQ(wideFirst.size(), tallFirst.size());
+    ws.Icons.LoadBuffer(wideFirst);
+    EXPECT_EQ(previews.CommandIcon(0).At(6, 15), Blue(7));
+    EXPECT_EQ(previews.CommandIcon(0).At(15, 6), Black);
+    std::copy(tallFirst.begin(), tallFirst.end(), ws.Icons.Data.begin());
+    EXPECT_EQ(previews.CommandIcon(0).At(6, 15), Black);
+    EXPECT_EQ(previews.CommandIcon(0).At(15, 6), Blue(7));
+    EXPECT_EQ(previews.CommandIcon(1).At(6, 15), Blue(7));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(PreviewsTest, WithoutIconDataTheSquareStaysBlackAndSaysSo) {
     for (bool fromArchive : {false, true}) {
         ui.messages.clear();
@@ -272,6 +292,9 @@ TEST_F(PreviewsTest, APaletteChangedOnDiskIsReadAgain) {
     // Without a palette the shape still shows, in greys.
     std::filesystem::remove(folder.File("Default/IconPal.pal"));
     EXPECT_EQ(previews.CommandIcon(0).At(16, 16), 0xFF070707u);
+    // A palette that comes back under another case of its name is found.
+    folder.Write("Default/iconpal.PAL", ChannelPalette(1));
+    EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Green(7));
     EXPECT_TRUE(ui.messages.empty());
 }
 
