@@ -228,17 +228,20 @@ TEST_F(OptionsWindow, HintsFollowTheFocusAndTheOption) {
     EXPECT_TRUE(window->InfoText->toPlainText().isEmpty());
 }
 
-// Pages are built when they are first shown; what Data/ gives their controls comes with them.
+// Pages and their entry trees are built when first shown; what Data/ gives the controls comes with them.
 TEST_F(OptionsWindow, PagesBuiltWhenFirstShownTakeTheirLabelsAndHints) {
     folder.Write("Data/Labels.txt", "weapdamageamount=Damage\nUnitMov01=First movement flag\n");
     folder.Write("Data/Hints.txt", "WeapDamageAmount=What one hit takes away.\nUnitMov01=A movement flag.\n");
     Start();
-    for (const char* later : {"WeapDamageAmount", "LabelWeapDamageAmount", "UnitMov01", "OrdHighlightClear"})
+    for (const char* later : {"WeapDamageAmount", "LabelWeapDamageAmount", "UnitMov01", "OrdHighlightClear",
+                              "EntryTree1", "EntryTree10"})
         EXPECT_EQ(window->findChild<QWidget*>(later), nullptr) << later << " was built at start";
 
     Table(KindWeapons).SetValue(3, 14, 77);
     window->Editors->setCurrentIndex(KindWeapons);  // a person's click on the tab
     window->SelectNode(KindWeapons, window->FindEntryNode(3, KindWeapons));
+    ASSERT_NE(window->findChild<QTreeWidget*>("EntryTree1"), nullptr);
+    EXPECT_EQ(window->SelectedEntryId(), 3);
     auto* amount = window->findChild<QLineEdit*>("WeapDamageAmount");
     ASSERT_NE(amount, nullptr);
     EXPECT_TRUE(amount->isVisible());
