@@ -1,6 +1,5 @@
 #pragma once
 #include <QObject>
-#include <array>
 #include <functional>
 #include <optional>
 #include <utility>

@@ -293,7 +293,6 @@ private:
     // The current kind's tree when it was made; nullptr otherwise.
     QTreeWidget* MadeCurrentTree() const;
     void ShowOnlyTree(int kind);
-
     void SetJumpToIdColour(bool accepted);
     void FillPropertySortMenu(int kind);
     void SelectFromSearch(int position);
