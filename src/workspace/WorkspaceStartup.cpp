@@ -1,4 +1,6 @@
 // Start-up and shut-down of the main window, as far as the engine decides them.
+#include <set>
+
 #include "util/Error.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
@@ -81,11 +83,12 @@ bool Workspace::FormCreate(StartupActions& actions) {
 void Workspace::RemoveStaleTemporaryFiles() const {
     // Saves and exports killed half-way leave their temporary files beside what they wrote: in the
     // folders the person works in, which the history names.
-    std::vector<std::string> folders = {LastFolder};
+    // Each folder is looked through once, however many files of the history lie in it.
+    std::set<std::string> folders = {NativePath(LastFolder).lexically_normal().string()};
     for (const std::string& item : FileHistory.Items())
-        folders.push_back(DirectoryExists(item) ? item : FolderOf(item));
+        folders.insert(NativePath(DirectoryExists(item) ? item : FolderOf(item)).lexically_normal().string());
     for (const std::string& folder : folders)
-        if (!folder.empty() && DirectoryExists(folder)) RemoveStaleTemporariesIn(NativePath(folder).string());
+        if (!folder.empty() && DirectoryExists(folder)) RemoveStaleTemporariesIn(folder);
 }
 
 int Workspace::StartPage() const {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/ScriptedUi.h"
 #include "support/StartupFolder.h"
@@ -261,6 +264,31 @@ TEST_F(PageSwitchTest, ARebuildInPropertySortKeepsTheProperty) {
     ws.ChangeTab(KindFlingy, 0);
     EXPECT_EQ(ws.EntryTrees[KindFlingy].Nodes[0].EntryId, 3);
     EXPECT_EQ(ws.EntryTrees[KindFlingy].Nodes.back().EntryId, 0);
+}
+
+// What saves and exports that were killed left behind goes, in the folders the history names (of
+// files and of folders), each looked through once; the temporary file of a program still running stays.
+TEST_F(Startup, StaleTemporaryFilesGoFromTheFoldersOfTheHistory) {
+    pid_t dead = fork();
+    if (dead == 0) _exit(0);
+    waitpid(dead, nullptr, 0);
+    const std::string stale = ".~ostrel-" + std::to_string(dead) + "-7.tmp";
+    const std::string live = ".~ostrel-" + std::to_string(getpid()) + "-7.tmp";
+    namespace fs = std::filesystem;
+    fs::create_directories(folder.File("mods/a"));
+    fs::create_directories(folder.File("mods/b"));
+    for (const char* name : {"mods/a/units.dat", "mods/a/weapons.dat", "mods/b/x.dat"})
+        std::ofstream(folder.File(name)) << "x";
+    for (const std::string& name : {"mods/a/units.dat" + stale, "mods/a/weapons.dat" + live, "mods/b/x.dat" + stale})
+        std::ofstream(folder.File(name)) << "half";
+    ws.FileHistory.Add(folder.File("mods/a/units.dat"));
+    ws.FileHistory.Add(folder.File("mods/a/weapons.dat"));
+    ws.FileHistory.Add(folder.File("mods/b"));
+    ws.RemoveStaleTemporaryFiles();
+    EXPECT_FALSE(fs::exists(folder.File("mods/a/units.dat" + stale)));
+    EXPECT_FALSE(fs::exists(folder.File("mods/b/x.dat" + stale)));
+    EXPECT_TRUE(fs::exists(folder.File("mods/a/weapons.dat" + live)));
+    EXPECT_TRUE(fs::exists(folder.File("mods/a/units.dat")));
 }
 
 }  // namespace
