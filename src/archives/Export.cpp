@@ -116,13 +116,14 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
             throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
         // Everything the archive holds must survive the export, so each of its files is read whole
         // by the archive reader (only whether it could be is kept), unless this program wrote the
-        // archive as it is. That takes as long as the copy and the writing together, so it runs
-        // beside them; the working copy replaces nothing until it has been found whole.
+        // archive as it is. That runs beside the copy, but ends before the library writes a byte:
+        // the tables of a damaged archive can stop the library in the middle of an add.
         if (!ArchivesFoundWhole::Holds(archivePath_))
             everyFileBefore_ =
                 std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
         if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
             throw Error("The archive cannot be copied. " + ec.message() + ".");
+        TakeEveryFileBefore();
     }
     writer_ = std::make_unique<MpqWriter>(workPath_, existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create);
     return *writer_;
@@ -135,10 +136,9 @@ void ArchiveExport::TakeEveryFileBefore() {
     // carried over nor checked.
     for (const MpqArchive::Entry& entry : before)
         if (!entry.Data)
-            throw Error(ExportFailedMessage(
-                firstName_, archivePath_,
-                "The archive is damaged: " + (entry.Name.empty() ? "a file its file list does not name" : entry.Name) +
-                    " cannot be read (" + entry.WhyNot.substr(0, entry.WhyNot.size() - 1) + ") and would be lost."));
+            throw Error("The archive is damaged: " +
+                        (entry.Name.empty() ? "a file its file list does not name" : entry.Name) + " cannot be read (" +
+                        entry.WhyNot.substr(0, entry.WhyNot.size() - 1) + ") and would be lost.");
 }
 
 bool ArchiveExport::AddTo(const std::string& name,
@@ -146,7 +146,6 @@ bool ArchiveExport::AddTo(const std::string& name,
     std::optional<std::string> internal = ExportInternalName(name);
     if (!internal) return false;
     try {
-        if (firstName_.empty()) firstName_ = name;
         MpqWriter& writer = OpenWorkingCopy();
         add(writer, *internal, existing_ ? AddCompressed | AddReplace : AddCompressed);
     } catch (const Error& e) {
@@ -278,36 +277,21 @@ void ArchiveExport::Commit() {
     auto failed = [this](const std::string& reason) {
         return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
     };
-    // Replaced files leave their space behind. Giving it back rewrites the whole archive, so that
-    // waits until it is worth it (and is not done to an archive that is refused); a compaction that
-    // the library refuses (it must know every file's name) leaves a valid archive, merely larger.
-    const bool compact = writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes();
-    if (compact) TakeEveryFileBefore();
     try {
-        if (compact && !writer_->Compact()) {
+        // Replaced files leave their space behind. Giving it back rewrites the whole archive, so
+        // that waits until it is worth it; a compaction that the library refuses (it must know every
+        // file's name) leaves a valid archive that is merely larger.
+        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes() && !writer_->Compact()) {
             std::error_code ignored;
             fs::remove(CompactionPath(), ignored);
         }
         writer_->Close();
         writer_.reset();
-    } catch (const Error& e) {
-        writer_.reset();
-        throw failed(e.what());
-    }
-    // The working copy takes the archive's place only when everything reads back. The files it
-    // carried over are compared while the reader may still be reading the archive; a refusal of the
-    // archive is said before what the comparison found.
-    std::optional<std::string> problem;
-    try {
+        // The working copy takes the archive's place only when everything reads back.
         CheckFilesCarriedOver();
-    } catch (const Error& e) {
-        problem = e.what();
-    }
-    TakeEveryFileBefore();
-    try {
-        if (problem) throw Error(*problem);
         CheckAddedFiles();
     } catch (const Error& e) {
+        writer_.reset();
         throw failed(e.what());
     }
     if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");

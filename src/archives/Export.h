@@ -62,8 +62,7 @@ public:
 private:
     bool AddTo(const std::string& name, const std::function<void(MpqWriter&, const std::string&, unsigned)>& add);
     MpqWriter& OpenWorkingCopy();
-    // Waits for the reading of every file the archive held; throws Error (the export's message)
-    // when one cannot be read.
+    // Waits for the reading of every file the archive held; throws Error when one cannot be read.
     void TakeEveryFileBefore();
     // Each throws Error saying what would be lost or changed: the files added must read back as
     // they were given, every other file the archive held as it was.
@@ -74,13 +73,12 @@ private:
     std::string archivePath_;
     std::string workPath_;
     bool existing_ = false;
-    std::string firstName_;  // the first file added, which the export's messages name
     std::unique_ptr<MpqWriter> writer_;
     bool committed_ = false;
-    // One archive reader reads every file of the archive while the export writes, then the files
-    // added back out of the working copy.
+    // One archive reader reads every file of the archive while the export copies it, then the
+    // files added back out of the working copy.
     std::shared_ptr<ReaderSession> reader_ = std::make_shared<ReaderSession>();
-    std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export writes
+    std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export copies
     std::map<std::string, Bytes> added_;      // by internal name
 };
 
