@@ -21,6 +21,9 @@
 #include "util/Error.h"
 #include "util/Paths.h"
 
+// The library's own lookup of a file's entry by name and language, as its add uses it.
+TFileEntry* GetFileEntryExact(TMPQArchive* ha, const char* szFileName, LCID lcLocale, LPDWORD PtrHashIndex);
+
 namespace ostrel {
 
 namespace {
@@ -448,6 +451,13 @@ void MpqWriter::AddFromMemory(const std::string& name, std::span<const uint8_t> 
     if (flags & AddReplace) {
         HANDLE existing = nullptr;
         if (OpenArchivedFile(handle_, internal, &existing)) SFileCloseFile(existing);
+        // An entry that cannot be opened (a damaged table: flags of a deleted file, or ones the
+        // library does not know) stays without a name, and the add would stop the process.
+        DWORD hashIndex = 0;
+        TFileEntry* entry =
+            GetFileEntryExact(static_cast<TMPQArchive*>(handle_), internal.c_str(), LANG_NEUTRAL, &hashIndex);
+        if (entry && entry->szFileName == nullptr)
+            fail("The archive is damaged: its entry for " + internal + " cannot be opened.");
     }
     if (!SFileCreateFile(handle_, internal.c_str(), 0, static_cast<DWORD>(data.size()), LANG_NEUTRAL,
                          LibraryFlags(flags), &file)) {
