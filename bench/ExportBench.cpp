@@ -3,7 +3,6 @@
 // same archive. Each run starts from a fresh copy of the archive (copied outside the timing).
 //
 //   BM_ExportIntoArchive/N   the export as the editor runs it, in this process
-//   BM_ExportAgain/N         the same into the archive the last export wrote
 //   BM_CliExport/N           "ostrel-cli export" as a whole command
 //   BM_SmpqAdd/N             "smpq -a -f -C PKWARE" as a whole command
 //   BM_CliOverSmpq/N         the two commands in turn; counters: the median ratio and times
@@ -99,21 +98,6 @@ void BM_ExportIntoArchive(benchmark::State& state) {
     }
 }
 
-// The modder's loop: exporting again into the archive that the last export wrote, unchanged since,
-// which is known whole and need not be read whole again.
-void BM_ExportAgain(benchmark::State& state) {
-    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
-    f.Reset();
-    auto exportTables = [&f] {
-        ostrel::ArchiveExport archive(f.target);
-        for (int kind = 0; kind < ostrel::DatKindCount; ++kind)
-            archive.Add(ostrel::DatFileName(kind) + ".dat", f.tables[static_cast<size_t>(kind)]);
-        archive.Commit();
-    };
-    exportTables();
-    for (auto _ : state) exportTables();
-}
-
 void BM_CliExport(benchmark::State& state) {
     const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
     std::string command = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" + f.relative +
@@ -185,7 +169,6 @@ void BM_CliOverSmpq(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportIntoArchive)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExportAgain)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliExport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SmpqAdd)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliOverSmpq)->Arg(1)->Arg(4)->Arg(16)->Iterations(11)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -6,15 +6,12 @@
 #include <fstream>
 #include <filesystem>
 #include <future>
-#include <map>
-#include <mutex>
 
 #include "archives/ArchiveNames.h"
 #include "archives/Mpq.h"
 #include "archives/ReaderProcess.h"
 #include "dat/Kinds.h"
 #include "util/Error.h"
-#include "util/FileIdentity.h"
 #include "util/Paths.h"
 #include "util/TempFiles.h"
 
@@ -39,32 +36,6 @@ bool IsEmptyFile(const std::string& path) {
     std::error_code ec;
     return fs::file_size(NativePath(path), ec) == 0 && !ec;
 }
-
-// The archives this program wrote and found whole (every file read back as it was), as they were
-// then: one exported into again, unchanged since, need not be read whole again.
-class ArchivesFoundWhole {
-public:
-    static bool Holds(const std::string& path) {
-        std::optional<FileIdentity> now = IdentityOf(path);
-        std::lock_guard lock(mutex_);
-        auto known = identities_.find(Key(path));
-        return now && known != identities_.end() && known->second == *now;
-    }
-    static void Add(const std::string& path) {
-        std::optional<FileIdentity> now = IdentityOf(path);
-        std::lock_guard lock(mutex_);
-        if (now) identities_[Key(path)] = *now;
-    }
-
-private:
-    static std::string Key(const std::string& path) {
-        std::error_code ec;
-        fs::path absolute = fs::absolute(NativePath(path), ec);
-        return (ec ? NativePath(path) : absolute.lexically_normal()).string();
-    }
-    static inline std::mutex mutex_;
-    static inline std::map<std::string, FileIdentity> identities_;
-};
 
 }  // namespace
 
@@ -115,12 +86,10 @@ MpqWriter& ArchiveExport::OpenWorkingCopy() {
         if (!MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged))
             throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
         // Everything the archive holds must survive the export, so each of its files is read whole
-        // by the archive reader (only whether it could be is kept), unless this program wrote the
-        // archive as it is. That runs beside the copy, but ends before the library writes a byte:
+        // by the archive reader (only whether it could be is kept). That runs beside the copy, but ends before the library writes a byte:
         // the tables of a damaged archive can stop the library in the middle of an add.
-        if (!ArchivesFoundWhole::Holds(archivePath_))
-            everyFileBefore_ =
-                std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
+        everyFileBefore_ =
+            std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
         if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
             throw Error("The archive cannot be copied. " + ec.message() + ".");
         TakeEveryFileBefore();
@@ -246,9 +215,8 @@ void ArchiveExport::CheckFilesCarriedOver() const {
     for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
         if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
 
-    // A file whose entry and stored bytes are those it had reads as it did (each was found whole:
-    // by the reader now, or when this program wrote the archive); the others, moved by a
-    // compaction, are read and compared.
+    // A file whose entry and stored bytes are those it had reads as it did (the reader found each
+    // whole before the writing); the others, moved by a compaction, are read and compared.
     FilePair stored(archivePath_, workPath_);
     const bool sameSectors = original->Facts().SectorSize == written->Facts().SectorSize;
     const std::vector<MpqArchive::Entry> before = original->EveryFile();
@@ -296,7 +264,6 @@ void ArchiveExport::Commit() {
     }
     if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");
     committed_ = true;
-    ArchivesFoundWhole::Add(archivePath_);
 }
 
 }  // namespace ostrel

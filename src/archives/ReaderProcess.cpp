@@ -330,15 +330,6 @@ std::string ReaderProgramPath() {
     return (exe.parent_path() / ReaderProgramName).string();
 }
 
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData) {
-    return ReaderSession().ReadEveryFile(archivePath, withData);
-}
-
-std::vector<ReadOutcome> ReadInReaderProcess(const std::string& archivePath, const std::vector<std::string>& names,
-                                             uint32_t maxSize) {
-    return ReaderSession().Read(archivePath, names, maxSize);
-}
-
 std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const std::string& archivePath,
                                              const std::vector<std::string>& names, uint32_t maxSize,
                                              std::chrono::milliseconds timeLimit) {

@@ -66,13 +66,10 @@ private:
     int channel_ = -1;  // both ways: requests in, records out
 };
 
-// One request in a reader of its own (ReaderSession::Read and ReadEveryFile).
-std::vector<ReadOutcome> ReadInReaderProcess(const std::string& archivePath, const std::vector<std::string>& names,
-                                             uint32_t maxSize);
+// One request in a reader of its own, with the reader program and time limit given (ReaderSession::Read).
 std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const std::string& archivePath,
                                              const std::vector<std::string>& names, uint32_t maxSize,
                                              std::chrono::milliseconds timeLimit);
-std::vector<MpqArchive::Entry> ReadEveryFileInReader(const std::string& archivePath, bool withData);
 
 
 // The reader's side: its arguments are ARCHIVE MAXSIZE NAME... (one record per name),

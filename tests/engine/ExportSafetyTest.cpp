@@ -149,8 +149,7 @@ TEST_F(ExportSafety, ASmallReplacementLeavesALargeArchiveUncompacted) {
     EXPECT_EQ(positionOfBig(), before);
 }
 
-// An archive written by an export is known whole and is not read whole again at the next one, but
-// only while it stays as that export left it.
+// An archive damaged after an export is refused at the next one.
 TEST_F(ExportSafety, AnArchiveChangedSinceTheLastExportIsReadWholeAgain) {
     std::string path = Mod();
     ASSERT_FALSE(ExportUnits(path));
