@@ -18,6 +18,7 @@
 #include "dat/FileData.h"
 #include "editor/TextLengths.h"
 #include "gui/PageColumns.h"
+#include "gui/PageGroupBox.h"
 #include "gui/PageList.h"
 #include "gui/PreviewPainter.h"
 #include "gui/QtText.h"
@@ -245,7 +246,7 @@ void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index, const Fil
             content->AddGroup(MakePanel(content, group, index), group.Column);
             continue;
         }
-        auto* box = new QGroupBox(ToQt(group.Caption), content);
+        auto* box = new PageGroupBox(ToQt(group.Caption), content);
         box->setObjectName(ToQt(map.Name + "Group" + std::to_string(groupNumber++)));
         FillGroup(box, group, index);
         content->AddGroup(box, group.Column);
