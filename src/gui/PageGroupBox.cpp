@@ -34,6 +34,7 @@ QRect UniformInside(const QImage& image, unsigned& colour) {
 
 PageGroupBox::PageGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
+// A new caption, font, style or palette arrives here (a caption changes the box's contents margins).
 void PageGroupBox::changeEvent(QEvent* event) {
     learned_ = false;
     QGroupBox::changeEvent(event);
@@ -46,7 +47,6 @@ void PageGroupBox::resizeEvent(QResizeEvent* event) {
 
 void PageGroupBox::LearnInside() {
     learned_ = true;
-    learnedTitle_ = title();
     inside_ = {};
     const qreal ratio = devicePixelRatioF();
     if (ratio != 1.0 || isCheckable()) return;
@@ -75,7 +75,7 @@ void PageGroupBox::paintEvent(QPaintEvent* event) {
         QGroupBox::paintEvent(event);
         return;
     }
-    if (!learned_ || learnedTitle_ != title()) LearnInside();
+    if (!learned_) LearnInside();
     if (inside_.isEmpty() || !inside_.contains(region.boundingRect())) {
         QGroupBox::paintEvent(event);
         return;

@@ -1,7 +1,6 @@
 #pragma once
 #include <QGroupBox>
 #include <QRect>
-#include <QString>
 
 namespace ostrel {
 
@@ -29,7 +28,6 @@ private:
     void LearnInside();
 
     bool learned_ = false;
-    QString learnedTitle_;
     QRect inside_;            // empty when the style's inside is not one colour
     unsigned insideColour_ = 0;  // premultiplied ARGB, as the style blends it
     int insideFills_ = 0;

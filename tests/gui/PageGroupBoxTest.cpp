@@ -6,6 +6,12 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "gui/PageGroupBox.h"
 
@@ -32,28 +38,46 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class PageGroupBoxPixels : public testing::TestWithParam<Case> {};
 
-TEST_P(PageGroupBoxPixels, ARepaintLooksAsTheStyleDrawsIt) {
-    const Case& c = GetParam();
+// The same window twice, one with the page's group box, one with a plain one. Neither takes the
+// focus, so that neither edit box draws a focus frame or a cursor the other lacks.
+template <typename Box>
+struct BoxWindow {
     QWidget window;
-    window.resize(300, 200);
-    auto* box = new PageGroupBox(c.title, &window);
-    box->setGeometry(10, 10, 260, 150);
-    auto* edit = new QLineEdit("first", box);
-    edit->setGeometry(c.edit);
-    window.show();
+    Box* box;
+    QLineEdit* edit;
+
+    BoxWindow(const Case& c) {
+        window.resize(300, 200);
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
+        box = new Box(c.title, &window);
+        box->setGeometry(10, 10, 260, 150);
+        edit = new QLineEdit("first", box);
+        edit->setGeometry(c.edit);
+        edit->setFocusPolicy(Qt::NoFocus);
+        window.show();
+    }
+};
+
+TEST_P(PageGroupBoxPixels, EveryRepaintLooksAsThePlainBox) {
+    const Case& c = GetParam();
+    BoxWindow<PageGroupBox> page(c);
+    BoxWindow<QGroupBox> plain(c);
     QApplication::processEvents();
-    if (Shown(window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
-    ASSERT_EQ(box->InsideFills(), 0);
+    if (Shown(page.window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
+    EXPECT_EQ(Shown(page.window), Shown(plain.window));
+    ASSERT_EQ(page.box->InsideFills(), 0);
 
     for (const char* text : {"second", "a much longer third value", ""}) {
-        edit->setText(text);
+        page.edit->setText(text);
+        plain.edit->setText(text);
         QApplication::processEvents();
-        EXPECT_EQ(Shown(window), DrawnWhole(window)) << text;
+        EXPECT_EQ(Shown(page.window), Shown(plain.window)) << text;
     }
     if (c.filled)
-        EXPECT_GT(box->InsideFills(), 0);
+        EXPECT_GT(page.box->InsideFills(), 0);
     else
-        EXPECT_EQ(box->InsideFills(), 0);
+        EXPECT_EQ(page.box->InsideFills(), 0);
+    EXPECT_EQ(DrawnWhole(page.window), DrawnWhole(plain.window));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,31 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"OverTheBottomEdge", "Basic:", QRect(20, 135, 150, 24), false}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-TEST(PageGroupBox, ANewSizeOrTitleIsLearnedAgain) {
-    QWidget window;
-    window.resize(320, 200);
-    auto* box = new PageGroupBox("Basic:", &window);
-    box->setGeometry(10, 10, 200, 120);
-    auto* edit = new QLineEdit("first", box);
-    edit->setGeometry(20, 50, 120, 24);
-    window.show();
+TEST(PageGroupBox, ANewSizeCaptionOrStyleIsLearnedAgain) {
+    const Case start{"Uncaptioned", "", QRect(20, 50, 120, 24), true};
+    BoxWindow<PageGroupBox> page(start);
+    BoxWindow<QGroupBox> plain(start);
     QApplication::processEvents();
-    if (Shown(window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
+    if (Shown(page.window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
 
-    edit->setText("second");
-    QApplication::processEvents();
-    EXPECT_EQ(Shown(window), DrawnWhole(window));
-
-    // Grown: the old inside's bottom edge would now be in the middle of the box, and a stale
-    // rectangle would leave the inside's old size; a caption set later must be drawn too.
-    box->setGeometry(10, 10, 260, 170);
-    box->setTitle("A much longer caption:");
-    QApplication::processEvents();
-    edit->setGeometry(20, 120, 200, 24);
-    QApplication::processEvents();
-    edit->setText("third");
-    QApplication::processEvents();
-    EXPECT_EQ(Shown(window), DrawnWhole(window));
+    // Each step on both windows. A stale inside would be filled over the frame: after the box
+    // shrinks, where its new bottom edge runs; after a caption is set, where the frame's top edge
+    // has moved down to make room for it; after a style whose inside is plain, anywhere. The
+    // repaints across the frame lie where no child covers the box.
+    const std::unique_ptr<QStyle> other(QStyleFactory::create("Windows"));
+    ASSERT_NE(other, nullptr);
+    using Step = std::function<void(QGroupBox*, QLineEdit*)>;
+    const std::vector<std::pair<const char*, Step>> steps = {
+        {"typed", [](QGroupBox*, QLineEdit* edit) { edit->setText("second"); }},
+        {"shrunk", [](QGroupBox* box, QLineEdit*) { box->setGeometry(10, 10, 260, 100); }},
+        {"repainted across the new bottom edge", [](QGroupBox* box, QLineEdit*) { box->update(30, 80, 100, 20); }},
+        {"captioned", [](QGroupBox* box, QLineEdit*) { box->setTitle("A caption:"); }},
+        {"repainted across the frame's new top", [](QGroupBox* box, QLineEdit*) { box->update(30, 12, 100, 20); }},
+        {"typed after the caption", [](QGroupBox*, QLineEdit* edit) { edit->setText("third"); }},
+        {"restyled", [&other](QGroupBox* box, QLineEdit*) { box->setStyle(other.get()); }},
+        {"typed after the new style", [](QGroupBox*, QLineEdit* edit) { edit->setText("fourth"); }},
+    };
+    for (const auto& [name, step] : steps) {
+        step(page.box, page.edit);
+        step(plain.box, plain.edit);
+        QApplication::processEvents();
+        EXPECT_EQ(Shown(page.window), Shown(plain.window)) << name;
+    }
 }
 
 }  // namespace
