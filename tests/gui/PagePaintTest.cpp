@@ -1,0 +1,55 @@
+// What the window shows after one entry follows another is what a fresh drawing of the window
+// gives: the pages repaint only what changed, and some parts of them (the group boxes) paint such
+// a repaint their own way, so every page is stepped through and compared with a full drawing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBackingStore>
+#include <QTabWidget>
+
+#include "gui/MainWindow.h"
+#include "support/EditorWindow.h"
+
+namespace ostrel {
+namespace {
+
+using PagePaint = test::EditorWindow;
+
+QImage Shown(QWidget& window) {
+    auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
+    if (image == nullptr) return {};
+    return image->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage DrawnWhole(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Varied byte values, so that every control of a page changes from one entry to the next.
+void FillVaried(FileData& table, uint32_t seed) {
+    for (int e = 0; e < table.OutputEntrycount(); ++e)
+        for (int v = 0; v < table.Varcount(); ++v) {
+            seed = seed * 1103515245u + 12345u;
+            table.SetValue(e, v, static_cast<int32_t>(seed >> 16 & 0xFFu));
+        }
+}
+
+TEST_F(PagePaint, AfterEachNextEntryEveryPageLooksAsDrawnAfresh) {
+    Start();
+    if (Shown(*window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
+    for (int kind = 0; kind < DatKindCount; ++kind) FillVaried(Table(kind), 977u + static_cast<uint32_t>(kind));
+    for (int kind = 0; kind < DatKindCount; ++kind) {
+        const int unitPages = kind == KindUnits ? window->UnitTabs->count() : 1;
+        for (int unitPage = 0; unitPage < unitPages; ++unitPage) {
+            Show(kind, 1, unitPage);
+            QApplication::processEvents();
+            for (int id = 2; id <= 4; ++id) {
+                Show(kind, id, unitPage);
+                // Lists lay their rows out on a timer of their own, after the first round.
+                for (int round = 0; round < 5; ++round) QApplication::processEvents();
+                EXPECT_EQ(Shown(*window), DrawnWhole(*window)) << "page " << kind << "/" << unitPage << ", entry " << id;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ostrel
