@@ -256,6 +256,9 @@ void BuildPage(QWidget* page, const PageMap& map, ControlIndex& index, const Fil
     if (table.Varcount() > 0) FitEditBoxes(map, index, table);
     content->Arrange();
     scroll->setWidget(content);
+    // The page paints its background itself, over the whole viewport (see PageColumns::paintEvent).
+    content->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
 }
 
 }  // namespace ostrel

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -16,6 +18,15 @@ constexpr int Spacing = 3;
 
 PageColumns::PageColumns(QScrollArea* scroll) : QWidget(scroll), scroll_(scroll) {
     scroll_->installEventFilter(this);
+}
+
+// The page's background is painted here, where the scroll area would have the page fill it as a
+// widget's background. Qt takes a widget that fills its background for opaque and paints it on its
+// own, ahead of the rest of a repaint, even when that repaint covers it too (a page switch): the
+// whole page was painted twice.
+void PageColumns::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), palette().brush(backgroundRole()));
 }
 
 void PageColumns::AddGroup(QWidget* group, int column) { groups_.push_back({group, column}); }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "gui/MainWindow.h"
@@ -48,6 +50,25 @@ TEST_F(PagePaint, AfterEachNextEntryEveryPageLooksAsDrawnAfresh) {
                 EXPECT_EQ(Shown(*window), DrawnWhole(*window)) << "page " << kind << "/" << unitPage << ", entry " << id;
             }
         }
+    }
+}
+
+// A window too small for the page scrolls it; what a scroll uncovers is painted as a fresh drawing
+// paints it, background included.
+TEST_F(PagePaint, AScrolledPageLooksAsDrawnAfresh) {
+    Start();
+    if (Shown(*window).isNull()) GTEST_SKIP() << "this platform's window picture is not an image";
+    FillVaried(Table(KindUnits), 977u);
+    window->resize(640, 420);
+    Show(KindUnits, 2, UnitPageBasic);
+    for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    auto* scroll = window->findChild<QScrollArea*>("UnitBasicScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the page must be taller than its room";
+    for (int step : {37, 120, 5000, 0}) {
+        scroll->verticalScrollBar()->setValue(step);
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        EXPECT_EQ(Shown(*window), DrawnWhole(*window)) << "scrolled to " << step;
     }
 }
 
