@@ -1,9 +1,9 @@
-// The MPQ archives on StormLib. No other file includes the library.
+// The MPQ archives on StormLib, which is called only here, through archives/StormLibrary.h.
 #include "archives/Mpq.h"
 #include "archives/MpqErrors.h"
 #include "archives/ReaderProcess.h"
 
-#include <StormLib.h>
+#include "archives/StormLibrary.h"
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,9 +21,6 @@
 #include "util/Error.h"
 #include "util/Paths.h"
 
-// The library's own lookup of a file's entry by name and language, as its add uses it.
-TFileEntry* GetFileEntryExact(TMPQArchive* ha, const char* szFileName, LCID lcLocale, LPDWORD PtrHashIndex);
-
 namespace ostrel {
 
 namespace {
@@ -31,7 +28,7 @@ namespace {
 // What the game's own archives use: 4096-byte sectors.
 constexpr DWORD SectorSize = 0x1000;
 
-std::string LastErrorText() { return MpqErrorText(GetLastError()); }
+std::string LastErrorText() { return MpqErrorText(RequireStorm().GetLastError()); }
 
 // StormLib 9.22 closes file descriptor 0 whenever it fails to open a missing file, which it does on
 // purpose each time it creates an archive. So descriptor 0 is kept on the standard input or on
@@ -80,16 +77,23 @@ HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::s
         if (damaged && check.Outcome == ArchiveCheck::Damaged) *damaged = check.Reason;
         return nullptr;
     }
+    // Only a sound archive needs the library: without it, the reason takes the library's problem.
+    std::string problem;
+    const StormFunctions* storm = Storm(&problem);
+    if (!storm) {
+        if (damaged) *damaged = problem;
+        return nullptr;
+    }
     TakeDescriptorZero();
     HANDLE handle = nullptr;
-    if (!SFileOpenArchive(NativePath(path).string().c_str(), 0, ReadOnlyOpenFlags, &handle)) {
+    if (!storm->SFileOpenArchive(NativePath(path).string().c_str(), 0, ReadOnlyOpenFlags, &handle)) {
         if (damaged) *damaged = "its tables cannot be read.";
         return nullptr;
     }
     // The checks hold only for the header the library took.
     const auto* archive = static_cast<const TMPQArchive*>(handle);
     if (archive->MpqPos != check.Facts.HeaderOffset || archive->dwSectorSize != check.Facts.SectorSize) {
-        SFileCloseArchive(handle);
+        storm->SFileCloseArchive(handle);
         if (damaged) *damaged = "its header cannot be told apart from other data.";
         return nullptr;
     }
@@ -99,7 +103,7 @@ HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::s
 
 // Files are opened in the neutral language, the one the game's files have.
 bool OpenArchivedFile(HANDLE archive, const std::string& name, HANDLE* file) {
-    return SFileOpenFileEx(archive, InternalName(name).c_str(), SFILE_OPEN_FROM_MPQ, file);
+    return RequireStorm().SFileOpenFileEx(archive, InternalName(name).c_str(), SFILE_OPEN_FROM_MPQ, file);
 }
 
 }  // namespace
@@ -116,7 +120,7 @@ MpqFile::MpqFile(MpqFile&& other) noexcept
 
 MpqFile& MpqFile::operator=(MpqFile&& other) noexcept {
     if (this != &other) {
-        if (handle_) SFileCloseFile(handle_);
+        if (handle_) RequireStorm().SFileCloseFile(handle_);
         handle_ = std::exchange(other.handle_, nullptr);
         archive_ = std::exchange(other.archive_, nullptr);
     }
@@ -124,11 +128,11 @@ MpqFile& MpqFile::operator=(MpqFile&& other) noexcept {
 }
 
 MpqFile::~MpqFile() {
-    if (handle_) SFileCloseFile(handle_);
+    if (handle_) RequireStorm().SFileCloseFile(handle_);
 }
 
 uint32_t MpqFile::Size() const {
-    DWORD size = SFileGetFileSize(handle_, nullptr);
+    DWORD size = RequireStorm().SFileGetFileSize(handle_, nullptr);
     return size == SFILE_INVALID_SIZE ? 0 : size;
 }
 
@@ -146,17 +150,18 @@ std::optional<std::string> MpqFile::Problem(uint32_t maxSize) const {
     std::ifstream in(NativePath(archive_->Path()), std::ios::binary);
     if (!in) return "the archive cannot be read.";
     if (auto problem = CheckArchivedFile(facts, archive_->Facts(), maxSize, ReaderOf(in))) return problem;
-    DWORD size = SFileGetFileSize(handle_, nullptr);
+    DWORD size = RequireStorm().SFileGetFileSize(handle_, nullptr);
     if (size == SFILE_INVALID_SIZE || size != facts.FileSize) return "its size cannot be told.";
     return std::nullopt;
 }
 
 std::optional<Bytes> MpqFile::Unpack(std::string* whyNot) const {
-    Bytes bytes(SFileGetFileSize(handle_, nullptr));
+    const StormFunctions& storm = RequireStorm();
+    Bytes bytes(storm.SFileGetFileSize(handle_, nullptr));
     if (bytes.empty()) return bytes;
     DWORD read = 0;
-    if (SFileSetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == SFILE_INVALID_POS ||
-        !SFileReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+    if (storm.SFileSetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == SFILE_INVALID_POS ||
+        !storm.SFileReadFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
         read != bytes.size()) {
         if (whyNot) *whyNot = "its data cannot be unpacked.";
         return std::nullopt;
@@ -184,7 +189,7 @@ std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priori
     return std::unique_ptr<MpqArchive>(new MpqArchive(handle, path, priority, facts));
 }
 
-MpqArchive::~MpqArchive() { SFileCloseArchive(handle_); }
+MpqArchive::~MpqArchive() { RequireStorm().SFileCloseArchive(handle_); }
 
 ReaderSession& MpqArchive::Reader() const {
     if (!reader_) reader_ = std::make_shared<ReaderSession>();
@@ -196,7 +201,9 @@ uint64_t MpqArchive::NextSerial() {
     return next++;
 }
 
-bool MpqArchive::HasFile(const std::string& name) const { return SFileHasFile(handle_, InternalName(name).c_str()); }
+bool MpqArchive::HasFile(const std::string& name) const {
+    return RequireStorm().SFileHasFile(handle_, InternalName(name).c_str());
+}
 
 std::optional<MpqFile> MpqArchive::OpenFile(const std::string& name) const {
     HANDLE file = nullptr;
@@ -295,9 +302,10 @@ std::vector<MpqArchive::Entry> MpqArchive::EveryFile() const {
         HANDLE file = nullptr;
         if (!OpenArchivedFile(handle_, name, &file)) continue;
         DWORD index = 0;
-        if (SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr) && index < names.size())
+        const StormFunctions& storm = RequireStorm();
+        if (storm.SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr) && index < names.size())
             names[index] = name;
-        SFileCloseFile(file);
+        storm.SFileCloseFile(file);
     }
     std::vector<Entry> entries;
     ForEachFile(archive, [&](const TMPQHash& hash, const TFileEntry&) {
@@ -354,7 +362,7 @@ std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) co
         entry->Language = opened->pHashEntry->lcLocale;
         entry->Name = name;
     }
-    SFileCloseFile(file);
+    RequireStorm().SFileCloseFile(file);
     return entry;
 }
 
@@ -363,6 +371,8 @@ bool IsMpqArchive(const std::string& path, std::string* damaged) {
 }
 
 std::string DamagedArchiveMessage(const std::string& path, const std::string& reason) {
+    // Without the library no archive opens, damaged or not.
+    if (reason.starts_with(StormProblemStart)) return path + " cannot be opened. " + reason;
     return path + " is damaged: " + reason;
 }
 
@@ -395,6 +405,7 @@ std::optional<Bytes> ArchiveSet::ReadFile(const std::string& name) const {
 // ---- MpqWriter ----
 
 MpqWriter::MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFileCount) {
+    const StormFunctions* storm = &RequireStorm();
     std::string native = NativePath(path).string();
     if (mode == MpqWriteMode::Create) {
         SFILE_CREATE_MPQ create{};
@@ -408,7 +419,7 @@ MpqWriter::MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFil
         // for, the file list taking one of its entries.
         create.dwMaxFileCount = maxFileCount > 1 ? maxFileCount - 1 : 1;
         savedDescriptor_ = SaveDescriptorZero();
-        if (!SFileCreateArchive2(native.c_str(), &create, &handle_)) {
+        if (!storm->SFileCreateArchive2(native.c_str(), &create, &handle_)) {
             std::string reason = LastErrorText();
             RestoreDescriptorZero(std::exchange(savedDescriptor_, -1));
             throw Error("The archive cannot be created. " + reason);
@@ -416,16 +427,16 @@ MpqWriter::MpqWriter(const std::string& path, MpqWriteMode mode, uint32_t maxFil
         return;
     }
     TakeDescriptorZero();
-    if (!SFileOpenArchive(native.c_str(), 0, 0, &handle_))
+    if (!storm->SFileOpenArchive(native.c_str(), 0, 0, &handle_))
         throw Error("The archive cannot be opened for writing. " + LastErrorText());
     // An archive made elsewhere may have room for only a few files; give it the room a new one has.
     // The library cannot enlarge an archive that holds files its file list does not name: such an
     // archive keeps its room, and only an add that finds no room left fails.
-    if (SFileGetMaxFileCount(handle_) < maxFileCount) SFileSetMaxFileCount(handle_, maxFileCount);
+    if (storm->SFileGetMaxFileCount(handle_) < maxFileCount) storm->SFileSetMaxFileCount(handle_, maxFileCount);
 }
 
 MpqWriter::~MpqWriter() {
-    if (handle_) SFileCloseArchive(handle_);
+    if (handle_) RequireStorm().SFileCloseArchive(handle_);
     RestoreDescriptorZero(savedDescriptor_);
 }
 
@@ -440,6 +451,7 @@ DWORD LibraryFlags(unsigned flags) {
 }  // namespace
 
 void MpqWriter::AddFromMemory(const std::string& name, std::span<const uint8_t> data, unsigned flags) {
+    const StormFunctions& storm = RequireStorm();
     std::string internal = InternalName(name);
     HANDLE file = nullptr;
     auto fail = [&](const std::string& reason) {
@@ -450,28 +462,28 @@ void MpqWriter::AddFromMemory(const std::string& name, std::span<const uint8_t> 
     // own, as in an archive whose file list leaves the file out; opening it by name names it.
     if (flags & AddReplace) {
         HANDLE existing = nullptr;
-        if (OpenArchivedFile(handle_, internal, &existing)) SFileCloseFile(existing);
+        if (OpenArchivedFile(handle_, internal, &existing)) storm.SFileCloseFile(existing);
         // An entry that cannot be opened (a damaged table: flags of a deleted file, or ones the
         // library does not know) stays without a name, and the add would stop the process.
         DWORD hashIndex = 0;
         TFileEntry* entry =
-            GetFileEntryExact(static_cast<TMPQArchive*>(handle_), internal.c_str(), LANG_NEUTRAL, &hashIndex);
+            storm.GetFileEntryExact(static_cast<TMPQArchive*>(handle_), internal.c_str(), LANG_NEUTRAL, &hashIndex);
         if (entry && entry->szFileName == nullptr)
             fail("The archive is damaged: its entry for " + internal + " cannot be opened.");
     }
-    if (!SFileCreateFile(handle_, internal.c_str(), 0, static_cast<DWORD>(data.size()), LANG_NEUTRAL,
-                         LibraryFlags(flags), &file)) {
+    if (!storm.SFileCreateFile(handle_, internal.c_str(), 0, static_cast<DWORD>(data.size()), LANG_NEUTRAL,
+                               LibraryFlags(flags), &file)) {
         // Nothing is written yet: "disk full" here means that the archive's table of names is full.
-        DWORD code = GetLastError();
+        DWORD code = storm.GetLastError();
         if (code == ERROR_DISK_FULL)
             fail("The archive has no room for more files (error " + std::to_string(code) + ").");
         fail(MpqErrorText(code));
     }
-    bool written = data.empty() || SFileWriteFile(file, data.data(), static_cast<DWORD>(data.size()),
-                                                  MPQ_COMPRESSION_PKWARE);
+    bool written = data.empty() || storm.SFileWriteFile(file, data.data(), static_cast<DWORD>(data.size()),
+                                                        MPQ_COMPRESSION_PKWARE);
     std::string reason = written ? "" : LastErrorText();
     // Finishing also releases the handle; a failed write leaves no entry behind.
-    bool finished = SFileFinishFile(file);
+    bool finished = storm.SFileFinishFile(file);
     if (!written) fail(reason);
     if (!finished) fail(LastErrorText());
 }
@@ -486,13 +498,15 @@ void MpqWriter::AddFromDisk(const std::string& sourcePath, const std::string& na
     AddFromMemory(name, data, flags);
 }
 
-bool MpqWriter::HasFile(const std::string& name) const { return SFileHasFile(handle_, InternalName(name).c_str()); }
+bool MpqWriter::HasFile(const std::string& name) const {
+    return RequireStorm().SFileHasFile(handle_, InternalName(name).c_str());
+}
 
 bool MpqWriter::Compact() {
     // The library checks what it needs (every name known, every key found) before it moves any
     // data, and writes the compacted archive whole or not at all: a refusal leaves the archive as
     // it was, valid and only larger than it could be.
-    return SFileCompactArchive(handle_, nullptr, false);
+    return RequireStorm().SFileCompactArchive(handle_, nullptr, false);
 }
 
 namespace {
@@ -528,7 +542,7 @@ uint64_t MpqWriter::DataBytes() const { return DataSpanOf(static_cast<const TMPQ
 
 void MpqWriter::Close() {
     HANDLE handle = std::exchange(handle_, nullptr);
-    bool closed = SFileCloseArchive(handle);
+    bool closed = RequireStorm().SFileCloseArchive(handle);
     std::string reason = closed ? "" : LastErrorText();
     RestoreDescriptorZero(std::exchange(savedDescriptor_, -1));
     if (!closed) throw Error("The archive cannot be written. " + reason);
@@ -540,7 +554,7 @@ std::optional<uint64_t> FindArchiveInFile(const std::string& path) {
     MpqHeaderFacts facts;
     HANDLE handle = OpenCheckedArchive(path, facts, nullptr);
     if (!handle) return std::nullopt;
-    SFileCloseArchive(handle);
+    RequireStorm().SFileCloseArchive(handle);
     return facts.HeaderOffset;
 }
 

@@ -2,9 +2,9 @@
 // small archive of ours: each one is refused or read with a reason, never followed.
 #include <gtest/gtest.h>
 
-#include <StormLib.h>
 
 #include "archives/Mpq.h"
+#include "archives/StormLibrary.h"
 #include "archives/MpqCheck.h"
 #include "support/Archives.h"
 #include "support/DamagedArchives.h"
@@ -137,10 +137,11 @@ TEST(ArchiveDamage, AClaimAboveWhatTheReaderExpectsIsRefusedBeforeReading) {
 
 // The checks decrypt what the library decrypts: encrypted files of sound archives still read.
 TEST(ArchiveDamage, EncryptedFilesOfASoundArchiveStillRead) {
+    const StormFunctions& storm = RequireStorm();
     test::TempDir dir;
     std::string path = dir.File("encrypted.mpq");
     HANDLE handle = nullptr;
-    ASSERT_TRUE(SFileCreateArchive(path.c_str(), MPQ_CREATE_LISTFILE, 16, &handle));
+    ASSERT_TRUE(storm.SFileCreateArchive(path.c_str(), MPQ_CREATE_LISTFILE, 16, &handle));
     const std::vector<std::pair<ArchivedFile, DWORD>> files = {
         {{Units, PatternBytes(9000, 5)}, MPQ_FILE_COMPRESS | MPQ_FILE_ENCRYPTED},
         {{"arr\\orders.dat", PatternBytes(5000, 6)}, MPQ_FILE_COMPRESS | MPQ_FILE_ENCRYPTED | MPQ_FILE_FIX_KEY},
@@ -150,12 +151,13 @@ TEST(ArchiveDamage, EncryptedFilesOfASoundArchiveStillRead) {
     };
     for (const auto& [file, flags] : files) {
         HANDLE added = nullptr;
-        ASSERT_TRUE(SFileCreateFile(handle, file.name.c_str(), 0, static_cast<DWORD>(file.data.size()), 0,
+        ASSERT_TRUE(storm.SFileCreateFile(handle, file.name.c_str(), 0, static_cast<DWORD>(file.data.size()), 0,
                                     flags | MPQ_FILE_REPLACEEXISTING, &added));
-        ASSERT_TRUE(SFileWriteFile(added, file.data.data(), static_cast<DWORD>(file.data.size()), MPQ_COMPRESSION_ZLIB));
-        ASSERT_TRUE(SFileFinishFile(added));
+        ASSERT_TRUE(storm.SFileWriteFile(added, file.data.data(), static_cast<DWORD>(file.data.size()),
+                                         MPQ_COMPRESSION_ZLIB));
+        ASSERT_TRUE(storm.SFileFinishFile(added));
     }
-    ASSERT_TRUE(SFileCloseArchive(handle));
+    ASSERT_TRUE(storm.SFileCloseArchive(handle));
 
     MpqArchivePtr archive = MpqArchive::Open(path, PriorityImport);
     ASSERT_TRUE(archive);

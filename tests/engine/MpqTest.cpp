@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <StormLib.h>
 
 #include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
 #include "archives/Mpq.h"
+#include "archives/StormLibrary.h"
 #include "archives/MpqErrors.h"
 #include "support/Archives.h"
 #include "support/TempDir.h"
@@ -43,6 +43,7 @@ TEST_F(Mpq, WhatWeWriteSmpqListsAndExtractsByteForByte) {
 }
 
 TEST_F(Mpq, WritesTheFormThatTheGameReads) {
+    const StormFunctions& storm = RequireStorm();
     std::string path = test::WriteArchive(dir.File("ours.mpq"), files);
     Bytes image = ReadWholeFile(path);
     ASSERT_GE(image.size(), 32u);
@@ -53,15 +54,15 @@ TEST_F(Mpq, WritesTheFormThatTheGameReads) {
     // Each file compressed (not encrypted) with PKWARE implode: the first data byte after the
     // sector table names the compression of the first sector.
     HANDLE archive = nullptr;
-    ASSERT_TRUE(SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive));
+    ASSERT_TRUE(storm.SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive));
     for (const char* name : {"arr\\units.dat", "unit\\cmdbtns\\cmdicons.grp"}) {
         HANDLE file = nullptr;
-        ASSERT_TRUE(SFileOpenFileEx(archive, name, 0, &file));
-        DWORD flags = 0, size = SFileGetFileSize(file, nullptr);
+        ASSERT_TRUE(storm.SFileOpenFileEx(archive, name, 0, &file));
+        DWORD flags = 0, size = storm.SFileGetFileSize(file, nullptr);
         ULONGLONG position = 0;
-        SFileGetFileInfo(file, SFileInfoFlags, &flags, sizeof(flags), nullptr);
-        SFileGetFileInfo(file, SFileInfoByteOffset, &position, sizeof(position), nullptr);
-        SFileCloseFile(file);
+        storm.SFileGetFileInfo(file, SFileInfoFlags, &flags, sizeof(flags), nullptr);
+        storm.SFileGetFileInfo(file, SFileInfoByteOffset, &position, sizeof(position), nullptr);
+        storm.SFileCloseFile(file);
         EXPECT_TRUE(flags & MPQ_FILE_COMPRESS) << name;
         EXPECT_FALSE(flags & (MPQ_FILE_ENCRYPTED | MPQ_FILE_SINGLE_UNIT)) << name;
         size_t sectors = (size + 4095) / 4096;
@@ -69,8 +70,8 @@ TEST_F(Mpq, WritesTheFormThatTheGameReads) {
         ASSERT_LT(firstSector, image.size());
         EXPECT_EQ(image[firstSector], MPQ_COMPRESSION_PKWARE) << name;
     }
-    EXPECT_TRUE(SFileHasFile(archive, "(listfile)"));
-    SFileCloseArchive(archive);
+    EXPECT_TRUE(storm.SFileHasFile(archive, "(listfile)"));
+    storm.SFileCloseArchive(archive);
 }
 
 TEST_F(Mpq, ReadsWhatSmpqWrites) {

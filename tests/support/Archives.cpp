@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <sys/wait.h>
 
-#include <StormLib.h>
 
 #include "archives/Mpq.h"
+#include "archives/StormLibrary.h"
 #include "strings/StringList.h"
 #include "util/Text.h"
 
@@ -46,15 +46,16 @@ Bytes PatternBytes(size_t size, uint8_t seed) {
 }
 
 void BreakArchivedFile(const std::string& archive, const std::string& name) {
+    const StormFunctions& storm = RequireStorm();
     HANDLE handle = nullptr;
     HANDLE file = nullptr;
     ULONGLONG position = 0;
-    if (SFileOpenArchive(archive.c_str(), 0, MPQ_OPEN_READ_ONLY, &handle)) {
-        if (SFileOpenFileEx(handle, name.c_str(), 0, &file)) {
-            SFileGetFileInfo(file, SFileInfoByteOffset, &position, sizeof(position), nullptr);
-            SFileCloseFile(file);
+    if (storm.SFileOpenArchive(archive.c_str(), 0, MPQ_OPEN_READ_ONLY, &handle)) {
+        if (storm.SFileOpenFileEx(handle, name.c_str(), 0, &file)) {
+            storm.SFileGetFileInfo(file, SFileInfoByteOffset, &position, sizeof(position), nullptr);
+            storm.SFileCloseFile(file);
         }
-        SFileCloseArchive(handle);
+        storm.SFileCloseArchive(handle);
     }
     Bytes bytes = ReadWholeFile(archive);
     // The first sector's start, far beyond the file's data.

@@ -1,8 +1,8 @@
 #include "support/DamagedArchives.h"
 
-#include <StormLib.h>
 
 #include "archives/MpqCheck.h"
+#include "archives/StormLibrary.h"
 #include "util/FileIo.h"
 
 namespace ostrel::test {
@@ -35,15 +35,16 @@ void PutU32(const std::string& path, uint64_t offset, uint32_t value) {
 }
 
 uint32_t BlockIndexOf(const std::string& path, const std::string& name) {
+    const StormFunctions& storm = RequireStorm();
     HANDLE archive = nullptr;
     HANDLE file = nullptr;
     DWORD index = 0xFFFFFFFF;
-    if (SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive)) {
-        if (SFileOpenFileEx(archive, name.c_str(), 0, &file)) {
-            SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr);
-            SFileCloseFile(file);
+    if (storm.SFileOpenArchive(path.c_str(), 0, MPQ_OPEN_READ_ONLY, &archive)) {
+        if (storm.SFileOpenFileEx(archive, name.c_str(), 0, &file)) {
+            storm.SFileGetFileInfo(file, SFileInfoFileIndex, &index, sizeof(index), nullptr);
+            storm.SFileCloseFile(file);
         }
-        SFileCloseArchive(archive);
+        storm.SFileCloseArchive(archive);
     }
     return index;
 }
