@@ -8,7 +8,13 @@
 namespace ostrel {
 
 Lines SplitLines(std::string_view text) {
+    // Counted first, so that lists kept for the whole run (entry names, formats, labels) hold no
+    // room they never use.
+    size_t breaks = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
     Lines lines;
+    lines.reserve(breaks + 1);
     size_t start = 0;
     size_t i = 0;
     while (i < text.size()) {
