@@ -22,6 +22,7 @@
 
 #include "gui/AuxiliaryWindows.h"
 #include "gui/EditorBinding.h"
+#include "gui/PageTabs.h"
 #include "gui/TabRows.h"
 
 namespace ostrel {
@@ -166,7 +167,7 @@ QWidget* MainWindow::BuildSearchPanel() {
 }
 
 QWidget* MainWindow::BuildEditors() {
-    Editors = new QTabWidget(EditorsPanel);
+    Editors = new PageTabs(EditorsPanel);
     Editors->setObjectName("Editors");
     // The tabs stand in rows above the pages, every caption visible at any width.
     Editors->tabBar()->hide();

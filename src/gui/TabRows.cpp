@@ -1,6 +1,7 @@
 #include "gui/TabRows.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QTabWidget>
@@ -13,7 +14,11 @@ TabRows::TabRows(QTabWidget* pages, QWidget* parent) : QWidget(parent), pages_(p
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(pages_, &QTabWidget::currentChanged, this, [this] { update(); });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int current) {
+        // Only the tab that was chosen and the one chosen now change look.
+        update(AroundTab(painted_));
+        update(AroundTab(current));
+    });
 }
 
 int TabRows::Count() const { return pages_->count(); }
@@ -91,6 +96,13 @@ QRect TabRows::TabRect(int index) const {
     return index >= 0 && static_cast<size_t>(index) < rects_.size() ? rects_[static_cast<size_t>(index)] : QRect();
 }
 
+QRect TabRows::AroundTab(int index) const {
+    // The chosen tab is drawn a little larger than its place, over its neighbours' edges.
+    constexpr int Overlap = 4;
+    const QRect rect = TabRect(index);
+    return rect.isNull() ? QRect() : rect.adjusted(-Overlap, -Overlap, Overlap, Overlap);
+}
+
 int TabRows::RowCount() const {
     int rows = 0;
     int lastTop = -1;
@@ -108,11 +120,13 @@ int TabRows::TabAt(const QPoint& point) const {
     return -1;
 }
 
-void TabRows::paintEvent(QPaintEvent*) {
+void TabRows::paintEvent(QPaintEvent* event) {
     if (captions_ != Captions()) Refresh();
     QStylePainter painter(this);
     const int current = pages_->currentIndex();
+    painted_ = current;
     for (int i = 0; i < Count(); ++i) {
+        if (!event->region().intersects(AroundTab(i))) continue;
         QStyleOptionTab option;
         option.initFrom(this);
         option.shape = QTabBar::RoundedNorth;

@@ -42,6 +42,8 @@ private:
     // The tab rectangles for a width, row by row from the top.
     std::vector<QRect> Layout(int width) const;
     QSize TabSize(int index) const;
+    // A tab's place with the room its chosen look takes beyond it.
+    QRect AroundTab(int index) const;
 
     QStringList Captions() const;
 
@@ -49,6 +51,7 @@ private:
     QStringList captions_;  // as last laid out
     std::vector<QRect> rects_;
     int hovered_ = -1;
+    int painted_ = -1;  // the chosen tab as last painted
 };
 
 }  // namespace ostrel
