@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleFactory>
@@ -14,18 +13,13 @@
 #include <vector>
 
 #include "gui/PageGroupBox.h"
+#include "support/WindowPicture.h"
 
 namespace ostrel {
 namespace {
 
-// What the window shows now: the picture its last repaints left, not a new drawing.
-QImage Shown(QWidget& window) {
-    auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-    if (image == nullptr) return {};
-    return image->copy(window.rect()).convertToFormat(QImage::Format_ARGB32);
-}
-
-QImage DrawnWhole(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+using test::DrawnWhole;
+using test::Shown;
 
 struct Case {
     const char* name;

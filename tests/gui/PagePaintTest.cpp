@@ -4,35 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 
 #include "gui/MainWindow.h"
 #include "support/EditorWindow.h"
+#include "support/VariedTable.h"
+#include "support/WindowPicture.h"
 
 namespace ostrel {
 namespace {
 
 using PagePaint = test::EditorWindow;
 
-QImage Shown(QWidget& window) {
-    auto* image = dynamic_cast<QImage*>(window.backingStore()->paintDevice());
-    if (image == nullptr) return {};
-    return image->copy(window.rect()).convertToFormat(QImage::Format_RGB32);
-}
-
-QImage DrawnWhole(QWidget& window) { return window.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// Varied byte values, so that every control of a page changes from one entry to the next.
-void FillVaried(FileData& table, uint32_t seed) {
-    for (int e = 0; e < table.OutputEntrycount(); ++e)
-        for (int v = 0; v < table.Varcount(); ++v) {
-            seed = seed * 1103515245u + 12345u;
-            table.SetValue(e, v, static_cast<int32_t>(seed >> 16 & 0xFFu));
-        }
-}
+using test::DrawnWhole;
+using test::FillVaried;
+using test::Shown;
 
 TEST_F(PagePaint, AfterEachNextEntryEveryPageLooksAsDrawnAfresh) {
     Start();
