@@ -10,14 +10,23 @@
 namespace ostrel {
 
 QRect PageTabs::CoveredByThePage() const {
-    QWidget* page = currentWidget();
-    if (page == nullptr) return {};
-    for (const PageColumns* columns : page->findChildren<PageColumns*>()) {
-        const QWidget* viewport = columns->parentWidget();
-        if (viewport == nullptr || !viewport->isVisible()) continue;
-        return QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size());
+    // Every repaint of a control on the page reaches here too, so the viewport is looked for only
+    // when the shown page, or the unit page within it, has changed since.
+    if (covering_ == nullptr || !covering_->isVisible() || coveringPage_ != currentIndex()) {
+        covering_ = nullptr;
+        coveringPage_ = currentIndex();
+        QWidget* page = currentWidget();
+        if (page == nullptr) return {};
+        for (PageColumns* columns : page->findChildren<PageColumns*>()) {
+            QWidget* viewport = columns->parentWidget();
+            if (viewport != nullptr && viewport->isVisible()) {
+                covering_ = viewport;
+                break;
+            }
+        }
+        if (covering_ == nullptr) return {};
     }
-    return {};
+    return QRect(covering_->mapTo(this, QPoint(0, 0)), covering_->size());
 }
 
 void PageTabs::paintEvent(QPaintEvent* event) {

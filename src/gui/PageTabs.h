@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include <QTabWidget>
 
 namespace ostrel {
@@ -17,6 +18,9 @@ private:
     // Where the shown page's scroll area shows the page, in this widget's coordinates; empty when
     // the shown page has none.
     QRect CoveredByThePage() const;
+
+    mutable QPointer<QWidget> covering_;  // the viewport found last
+    mutable int coveringPage_ = -1;       // the page it was found on
 };
 
 }  // namespace ostrel
