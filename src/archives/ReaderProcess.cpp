@@ -32,6 +32,12 @@ constexpr size_t RecordHead = 5;
 
 const std::string Unpackable = "its data cannot be unpacked.";
 
+// Numbers on the channel (record lengths, request and list fields) are four bytes, low byte first.
+uint32_t U32At(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+void PutU32(Bytes& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 bool WriteAll(int fd, const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
     while (size > 0) {
@@ -57,7 +63,7 @@ void TakeRecords(Bytes& buffer, std::vector<Record>& records) {
     size_t at = 0;
     while (buffer.size() - at >= RecordHead) {
         const uint8_t* head = buffer.data() + at;
-        size_t size = head[1] | size_t{head[2]} << 8 | size_t{head[3]} << 16 | size_t{head[4]} << 24;
+        const size_t size = U32At(head + 1);
         if (buffer.size() - at - RecordHead < size) break;
         const uint8_t* body = head + RecordHead;
         records.push_back(Record{static_cast<char>(head[0]), Bytes(body, body + size)});
@@ -82,9 +88,6 @@ std::string CannotStart(const std::string& program, const std::string& reason) {
 
 // The list record of --every: per file its two name hashes, language, name and the name it is
 // opened by.
-void PutU32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
 void PutText(Bytes& out, const std::string& text) {
     out.push_back(static_cast<uint8_t>(text.size()));
     out.push_back(static_cast<uint8_t>(text.size() >> 8));
@@ -110,7 +113,7 @@ std::optional<std::vector<MpqArchive::Entry>> EntriesOf(const Bytes& list) {
     size_t at = 0;
     auto u32 = [&](uint32_t& v) {
         if (list.size() - at < 4) return false;
-        v = list[at] | uint32_t{list[at + 1]} << 8 | uint32_t{list[at + 2]} << 16 | uint32_t{list[at + 3]} << 24;
+        v = U32At(list.data() + at);
         at += 4;
         return true;
     };
@@ -415,7 +418,7 @@ bool ReadExactly(int fd, void* into, size_t size) {
 std::optional<uint32_t> ReadU32(int fd) {
     uint8_t b[4];
     if (!ReadExactly(fd, b, 4)) return std::nullopt;
-    return b[0] | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+    return U32At(b);
 }
 
 // The next request on `in`; nullopt at its end (or on one cut short).
