@@ -34,6 +34,8 @@ class CreditsBox;
 class DoodadInfoBox;
 class EditorBinding;
 class ExportBox;
+class ModCheckWindow;
+struct ModFinding;
 class OptionsBox;
 struct PageMap;
 class PatchSaveForm;
@@ -162,6 +164,10 @@ public:
     ExportBox* ExportDialog();
     // File > "Compare/Merge Files..." (MainWindowCompare.cpp).
     CompareFilesWindow* CompareDialog();
+    // File > "Check Mod..." (MainWindowCheck.cpp): the window of findings, made when first asked for.
+    ModCheckWindow* CheckDialog();
+    // Shows a finding's entry on its page, with the focus in the field that holds the value.
+    void ShowFinding(const ModFinding& finding);
     PatchSaveForm* PatchDialog();
     // A double click in "Used by:" opens the entry of the chosen line.
     void UsedListDblClick();
@@ -267,6 +273,7 @@ private:
     void ConnectReferences();
     void ConnectEdits();
     void ConnectCompare();
+    void ConnectCheck();
     // Ends typing in the focused box, so that what it holds is one finished step.
     void CommitTypedValue();
 
@@ -320,6 +327,7 @@ private:
     ExportBox* exportBox_ = nullptr;
     PatchSaveForm* patchSaveForm_ = nullptr;
     CompareFilesWindow* compareWindow_ = nullptr;
+    ModCheckWindow* checkWindow_ = nullptr;
     OptionsBox* optionsBox_ = nullptr;
     std::unique_ptr<LinkStarter> linkStarter_;
     // Shows a control's hint when it takes the focus (MainWindowTexts.cpp).

@@ -9,6 +9,7 @@
 
 #include "gui/EditorBinding.h"
 #include "gui/MainWindow.h"
+#include "gui/ModCheckWindow.h"
 #include "gui/TabRows.h"
 #include "gui/QtText.h"
 
@@ -128,6 +129,8 @@ void MainWindow::RefreshEditMarks() {
     };
     refresh(MenuItem("Undo1"), UndoCaption("Undo", ws.Edits.UndoName()), ws.Edits.CanUndo());
     refresh(MenuItem("Redo1"), UndoCaption("Redo", ws.Edits.RedoName()), ws.Edits.CanRedo());
+    // The findings follow the tables while their window is open.
+    if (checkWindow_) checkWindow_->RefreshIfShown();
 }
 
 void MainWindow::ShowEditPlace(int kind, int entry, int unitPage) {

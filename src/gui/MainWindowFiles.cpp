@@ -9,6 +9,7 @@
 #include "gui/MainWindow.h"
 #include "gui/PatchSaveForm.h"
 #include "gui/QtText.h"
+#include "workspace/ModCheckInput.h"
 
 namespace ostrel {
 
@@ -35,6 +36,7 @@ void MainWindow::ConnectFiles() {
 void MainWindow::FileExportExecute() {
     ExportBox* box = ExportDialog();
     if (box->exec() != QDialog::Accepted) return;
+    if (!ConfirmWritingDespiteErrors(*workspace_)) return;
     workspace_->FileExportExecute(box->Count(), [this](const PatchPaths& paths) { return PatchDialog()->Run(paths); });
 }
 

@@ -13,6 +13,7 @@ void MainWindow::ConnectCommands() {
     ConnectReferences();
     ConnectEdits();
     ConnectCompare();
+    ConnectCheck();
     ConnectOptions();
 }
 

@@ -50,6 +50,7 @@ void MainWindow::BuildMenus() {
     AddItem(file, "OptionsMenu", "Options...");
     file->addSeparator();
     AddItem(file, "FileCompareMerge", "Co&mpare/Merge Files...", ctrl(Qt::Key_M));
+    AddItem(file, "CheckMod", "C&heck Mod...");
     file->addSeparator();
     AddItem(file, "FileSave", "&Save", ctrl(Qt::Key_S));
     AddItem(file, "FileSaveAs", "Save &As...", ctrl(Qt::Key_A));

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/ModCheck.h"
+
+namespace ostrel {
+
+class Workspace;
+
+// The check over what the editor has in use: its eleven tables, the string tables and command icons
+// in use (an imported archive's where it brought them), the lists of Data/, and the archives that are
+// open for graphics (the imported one, the graphics archive, the game's).
+ModCheckInput CheckInputOf(const Workspace& ws);
+std::vector<ModFinding> CheckOpenTables(const Workspace& ws);
+
+// Before an export or a patch is written: when the check finds errors, asks once whether to write
+// anyway (nobody to ask means no). True when there are none or the answer is yes.
+bool ConfirmWritingDespiteErrors(Workspace& ws);
+// The question's text for the findings (errors first).
+std::string WritingDespiteErrorsQuestion(const std::vector<ModFinding>& findings);
+
+}  // namespace ostrel

@@ -1,0 +1,83 @@
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/ModCheckWindow.h"
+#include "strings/Tbl.h"
+#include "support/EditorWindow.h"
+
+namespace ostrel {
+namespace {
+
+class CheckWindow : public test::EditorWindow {
+protected:
+    // The start-up folder's string tables and icons are empty: here they hold a few, so that the
+    // zero values of its tables refer to something.
+    void StartWithStrings() {
+        Start();
+        Workspace& ws = window->workspace();
+        for (int t = 0; t < TblKindCount; ++t) ws.Tbls[static_cast<size_t>(t)].LoadBuffer(MakeTbl({"one", "two"}));
+        Bytes icons(6 + 8 * 4, 0);
+        icons[0] = 4;
+        ws.Icons.LoadBuffer(icons);
+    }
+    ModCheckWindow* OpenCheck() {
+        window->MenuItem("CheckMod")->trigger();
+        auto* check = window->findChild<ModCheckWindow*>("ModCheckWindow");
+        EXPECT_NE(check, nullptr);
+        return check;
+    }
+    QStringList Row(ModCheckWindow* check, int row) {
+        QStringList texts;
+        QTreeWidgetItem* item = check->CheckFindings->topLevelItem(row);
+        for (int column = 0; item && column < item->columnCount(); ++column) texts << item->text(column);
+        return texts;
+    }
+};
+
+TEST_F(CheckWindow, ListsAFindingAndADoubleClickPutsTheFocusInItsField) {
+    StartWithStrings();
+    Table(KindUnits).SetValue(5, 12, 250);  // the computer idle order, on the AI page
+    ModCheckWindow* check = OpenCheck();
+    ASSERT_TRUE(check && check->isVisible());
+    EXPECT_EQ(check->CheckSummary->text(), "1 error, 0 warnings");
+    ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
+    QStringList row = Row(check, 0);
+    EXPECT_EQ(row.mid(0, 2), (QStringList{"Error", "units.dat"}));
+    EXPECT_TRUE(row[2].startsWith("5 ")) << row[2].toStdString();
+    EXPECT_EQ(row.mid(3), (QStringList{"Computer idle order", "250", "orders.dat has 189 entries (0-188, 189 = none)"}));
+
+    QTreeWidgetItem* item = check->CheckFindings->topLevelItem(0);
+    check->CheckFindings->setCurrentItem(item);
+    const QPoint at = check->CheckFindings->visualItemRect(item).center();
+    QTest::mouseClick(check->CheckFindings->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(check->CheckFindings->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(window->Editors->currentIndex(), KindUnits);
+    EXPECT_EQ(window->UnitTabs->currentIndex(), UnitPageAI);
+    EXPECT_EQ(window->SelectedEntryId(), 5);
+    EXPECT_EQ(window->focusWidget(), List("UnitAICompIdle"));
+}
+
+TEST_F(CheckWindow, FollowsEditsAndChecksAgainOnAClick) {
+    StartWithStrings();
+    Table(KindWeapons).SetValue(0, 1, 300);  // graphics past the flingy table
+    ModCheckWindow* check = OpenCheck();
+    ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
+
+    // Mended on the page as a person does: the list follows the edit.
+    Show(KindWeapons, 0);
+    Type(Edit("WeapGraphics"), "12");
+    QTest::keyClick(Edit("WeapGraphics"), Qt::Key_Tab);
+    EXPECT_EQ(Table(KindWeapons).Value(0, 1), 12);
+    EXPECT_EQ(check->CheckFindings->topLevelItemCount(), 0);
+    EXPECT_EQ(check->CheckSummary->text(), "No problems found.");
+
+    // A change the window was not told about shows after "Check Again".
+    Table(KindWeapons).SetValue(3, 3, 0x8000);
+    QTest::mouseClick(check->CheckAgain, Qt::LeftButton);
+    ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
+    EXPECT_EQ(Row(check, 0)[0], "Warning");
+    EXPECT_EQ(check->CheckSummary->text(), "0 errors, 1 warning");
+}
+
+}  // namespace
+}  // namespace ostrel
