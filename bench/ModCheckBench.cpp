@@ -1,6 +1,6 @@
-// The check of a whole mod: the eleven tables of the program folder with every value set to a
-// varied number, many of them out of range, so that the check looks at every reference and writes
-// many findings; string tables of the game's sizes and the command icons.
+// The check of a whole mod: the eleven tables of the program folder, string tables of the game's
+// sizes and the command icons. Clean (every value 0, nothing found) and varied (every value a varied
+// number, most of them out of range, so that every reference turns into a finding).
 #include <benchmark/benchmark.h>
 
 #include "dat/FormatFiles.h"
@@ -19,7 +19,7 @@ struct Mod {
     std::array<CustomFile, TblKindCount> strings;
     ModCheckInput input;
 
-    Mod() {
+    explicit Mod(bool varied) {
         const std::string dir = OSTREL_BUILD_DIR "/";
         uint32_t seed = 12345;
         for (int k = 0; k < DatKindCount; ++k) {
@@ -27,7 +27,8 @@ struct Mod {
             formats[i] = LoadFormatFile(tables[i], k, dir);
             names[i] = LoadLines(dir + "Data/" + DatFileName(k) + ".txt");
             Bytes image(tables[i].FileSize());
-            for (uint8_t& b : image) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 27);
+            if (varied)
+                for (uint8_t& b : image) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 27);
             tables[i].Decode(image);
             tables[i].SetLoaded(true);
             input.Tables[i] = &tables[i];
@@ -48,7 +49,7 @@ struct Mod {
 };
 
 void BM_CheckWholeMod(benchmark::State& state) {
-    Mod mod;
+    Mod mod(state.range(0) != 0);
     size_t findings = 0;
     for (auto _ : state) {
         std::vector<ModFinding> result = CheckMod(mod.input);
@@ -60,4 +61,4 @@ void BM_CheckWholeMod(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CheckWholeMod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckWholeMod)->ArgName("varied")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

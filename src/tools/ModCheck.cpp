@@ -116,7 +116,8 @@ private:
             }
             case ReferenceTarget::Strings: {
                 const CustomFile* file = Strings(rule.TargetIndex);
-                if (!file) break;
+                // A string table without strings is a stand-in, not the mod's: nothing to check against.
+                if (!file || TblCount(*file) == 0) break;
                 size_t n = TblCount(*file);
                 std::string name = TblFileName(rule.TargetIndex) + ".tbl has " + std::to_string(n) + " strings (";
                 within(n, rule.WithNone,
@@ -125,7 +126,7 @@ private:
                 break;
             }
             case ReferenceTarget::Icons: {
-                if (!in_.IconCount) break;
+                if (!in_.IconCount || *in_.IconCount == 0) break;
                 // The game writes all ones where an order highlights no icon.
                 if (value == AllOnes(size)) {
                     verdict.Checked = true;

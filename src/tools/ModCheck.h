@@ -43,8 +43,9 @@ struct ModFinding {
     bool operator==(const ModFinding&) const = default;
 };
 
-// What a check looks at. A table, string table or list that is not given (or not loaded) is not
-// looked into, and nothing that points into it is reported.
+// What a check looks at. A table, string table or list that is not given (or not loaded), and a
+// string table or icon graphic that holds nothing (a stand-in), is not looked into, and nothing
+// that points into it is reported.
 struct ModCheckInput {
     std::array<const FileData*, DatKindCount> Tables{};
     // Each kind's format file: the captions and flag names of the variables.

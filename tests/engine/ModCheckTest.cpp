@@ -88,6 +88,14 @@ const CheckCase CheckCases[] = {
          w.Table(KindMapdata).SetValue(2, 0, 2);
      },
      {"error: mapdata.dat 2 (mapdata 2): Mission folder (mapdata.tbl) 2: mapdata.tbl has 2 strings (0-1)"}},
+    {"EmptyStringTablesAndIconsAreStandIns",
+     [](auto& w) {
+         SetStrings(w, TblMapdata, {});
+         w.ws.Icons.LoadBuffer(IconsOf(0));
+         w.Table(KindMapdata).SetValue(1, 0, 3);
+         w.Table(KindWeapons).SetValue(1, 23, 4);
+     },
+     {}},
     {"IconsOfTheGraphicInUse",
      [](auto& w) {
          w.ws.Icons.LoadBuffer(IconsOf(4));
