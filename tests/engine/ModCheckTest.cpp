@@ -134,15 +134,20 @@ const CheckCase CheckCases[] = {
 INSTANTIATE_TEST_SUITE_P(Check, ModCheckCases, testing::ValuesIn(CheckCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Gives a kind's table another entry count, as a table that is not the game's may have.
+void SetEntryCount(test::LoadedWorkspace& w, int kind, int count) {
+    Lines format = w.ws.FormatLines[static_cast<size_t>(kind)];
+    for (std::string& line : format)
+        if (line.starts_with("InputEntrycount=") || line.starts_with("OutputEntrycount="))
+            line = line.substr(0, line.find('=') + 1) + std::to_string(count);
+    w.Table(kind).ReadFormat(format);
+    w.Table(kind).SetLoaded(true);
+}
+
 TEST(ModCheck, LargerTablesAcceptTheirEntries) {
     // A table with more entries than the game's (as extended tables have) takes references to them.
     test::LoadedWorkspace w;
-    Lines format = w.ws.FormatLines[KindWeapons];
-    for (std::string& line : format)
-        if (line.starts_with("InputEntrycount=") || line.starts_with("OutputEntrycount="))
-            line = line.substr(0, line.find('=') + 1) + "256";
-    w.Table(KindWeapons).ReadFormat(format);
-    w.Table(KindWeapons).SetLoaded(true);
+    SetEntryCount(w, KindWeapons, 256);
     w.Table(KindUnits).SetValue(0, 17, 200);
     w.Table(KindUnits).SetValue(1, 17, 256);  // none of the larger table
     EXPECT_EQ(FindingLines(CheckOpenTables(w.ws)), std::vector<std::string>{});
@@ -151,12 +156,7 @@ TEST(ModCheck, LargerTablesAcceptTheirEntries) {
 TEST(ModCheck, SelectionCircleNeedsItsImage) {
     // With fewer images than the circles need, circle 0 lands past the end.
     test::LoadedWorkspace w;
-    Lines format = w.ws.FormatLines[KindImages];
-    for (std::string& line : format)
-        if (line.starts_with("InputEntrycount=") || line.starts_with("OutputEntrycount="))
-            line = line.substr(0, line.find('=') + 1) + "565";
-    w.Table(KindImages).ReadFormat(format);
-    w.Table(KindImages).SetLoaded(true);
+    SetEntryCount(w, KindImages, 565);
     w.Table(KindSprites).SetValue(200, 4, 4);
     std::vector<ModFinding> findings = CheckOpenTables(w.ws);
     ASSERT_EQ(findings.size(), 1u);
