@@ -47,15 +47,108 @@ uint32_t ShownNumber(int32_t value, int divisor, int size) {
     return static_cast<uint32_t>(divided) & SizeMask(size);
 }
 
-std::string ShownText(int32_t value, int divisor, int size) {
+namespace {
+
+// The values a variable of `size` bytes holds in its signed and unsigned forms.
+NumberRange StoredRange(int size) {
+    switch (size) {
+        case 1: return {INT8_MIN, UINT8_MAX};
+        case 2: return {INT16_MIN, UINT16_MAX};
+        case 4: return {INT32_MIN, INT32_MAX};
+        default: return {INT32_MIN, INT32_MAX};  // nothing is cut: any value stays as it is
+    }
+}
+
+int64_t PowerOfTen(int exponent) {
+    int64_t power = 1;
+    for (int i = 0; i < exponent; ++i) power *= 10;
+    return power;
+}
+
+// The decimals that tell apart every value of a field divided by `divisor`: 10^n >= divisor puts a
+// decimal of n digits within half a step of every value.
+int DecimalsFor(int divisor) {
+    int decimals = 0;
+    while (PowerOfTen(decimals) < divisor) ++decimals;
+    return decimals;
+}
+
+// "10.5" for 2688 / 256: the fewest decimals that read back to the same value.
+std::string ShortestDecimal(int32_t value, int divisor, char decimalSeparator) {
+    const int64_t magnitude = value < 0 ? -int64_t{value} : int64_t{value};
+    const int64_t whole = magnitude / divisor;
+    const int64_t rest = magnitude % divisor;
+    std::string fraction;
+    for (int decimals = 1; decimals <= DecimalsFor(divisor); ++decimals) {
+        const int64_t scale = PowerOfTen(decimals);
+        const int64_t digits = (rest * scale * 2 + divisor) / (2 * divisor);  // rest / divisor, rounded
+        // Rounded up to a whole, or reading back as another value: too few decimals.
+        if (digits >= scale || (digits * divisor * 2 + scale) / (2 * scale) != rest) continue;
+        fraction = std::to_string(digits);
+        fraction.insert(0, static_cast<size_t>(decimals) - fraction.size(), '0');
+        break;
+    }
+    return (value < 0 ? "-" : "") + std::to_string(whole) + decimalSeparator + fraction;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string ShownText(int32_t value, int divisor, int size, char decimalSeparator) {
+    if (divisor > 1 && value % divisor != 0) return ShortestDecimal(value, divisor, decimalSeparator);
     return std::to_string(ShownNumber(value, divisor, size));
 }
 
-TypedValue ParseTypedText(std::string_view text) {
-    if (text.empty()) return {true, true, 0};
-    std::optional<int32_t> value = ParseInt(text);
-    if (!value || *value == -1) return {};
-    return {true, false, *value};
+TypedNumber ReadTypedNumber(std::string_view text, int divisor, int size, char decimalSeparator) {
+    divisor = std::max(divisor, 1);
+    size_t at = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+    const size_t wholeStart = at;
+    while (at < text.size() && IsDigit(text[at])) ++at;
+    const std::string_view whole = text.substr(wholeStart, at - wholeStart);
+    std::string_view fraction;
+    bool point = false;
+    if (at < text.size() && (text[at] == '.' || text[at] == decimalSeparator)) {
+        point = true;
+        const size_t fractionStart = ++at;
+        while (at < text.size() && IsDigit(text[at])) ++at;
+        fraction = text.substr(fractionStart, at - fractionStart);
+    }
+    if (at != text.size()) return {};
+    if (whole.empty() && fraction.empty()) return {TypedState::StillTyping};
+    if (point && divisor == 1) return {};
+
+    // Beyond this every number is too large for any field; saturating keeps the sums in range.
+    constexpr __int128 Saturated = __int128{1} << 80;
+    __int128 stored = 0;
+    for (char c : whole) stored = std::min<__int128>(stored * 10 + (c - '0'), Saturated);
+    stored *= divisor;
+    // Decimals past the eighteenth cannot move a value of a field whose divisor fits 32 bits.
+    constexpr size_t MostDecimals = 18;
+    fraction = fraction.substr(0, std::min(fraction.size(), MostDecimals));
+    __int128 digits = 0;
+    __int128 scale = 1;
+    for (char c : fraction) {
+        digits = digits * 10 + (c - '0');
+        scale *= 10;
+    }
+    const __int128 scaled = digits * divisor;
+    stored += (scaled * 2 + scale) / (2 * scale);  // to the nearest whole, halves away from zero
+    TypedNumber typed{TypedState::Fits, 0, scaled % scale != 0};
+    if (negative) stored = -stored;
+    const NumberRange range = StoredRange(size);
+    if (stored < range.Lowest || stored > range.Highest) return {};
+    typed.Stored = static_cast<int32_t>(stored);
+    return typed;
+}
+
+std::string RoundingMessage(std::string_view field, std::string_view typed, int32_t stored, int divisor,
+                            char decimalSeparator) {
+    const double exact = static_cast<double>(stored) / std::max(divisor, 1);
+    return std::string(field) + " " + std::string(typed) + " is stored as " +
+           GeneralFloatText(exact, decimalSeparator) + ", the nearest value the field holds";
 }
 
 int64_t NumberInText(std::string_view text) {
@@ -67,30 +160,9 @@ int64_t NumberInText(std::string_view text) {
     return 0;
 }
 
-int32_t EditWriteValue(int32_t typed, int divisor) {
-    return static_cast<int32_t>(static_cast<uint32_t>(typed) * static_cast<uint32_t>(divisor));
-}
-
-std::optional<int64_t> WholeNumber(std::string_view text) {
-    size_t start = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
-    if (start == text.size()) return std::nullopt;
-    constexpr int64_t Saturated = INT64_MAX / 10;
-    int64_t magnitude = 0;
-    for (size_t i = start; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        if (magnitude < Saturated) magnitude = magnitude * 10 + (text[i] - '0');
-    }
-    return text[0] == '-' ? -magnitude : magnitude;
-}
-
 std::optional<NumberRange> FieldRange(int size, int divisor) {
-    NumberRange stored;
-    switch (size) {
-        case 1: stored = {INT8_MIN, UINT8_MAX}; break;
-        case 2: stored = {INT16_MIN, UINT16_MAX}; break;
-        case 4: stored = {INT32_MIN, INT32_MAX}; break;
-        default: return std::nullopt;
-    }
+    if (SizeMask(size) == 0) return std::nullopt;
+    const NumberRange stored = StoredRange(size);
     const int64_t d = std::max(divisor, 1);
     // The typed numbers whose multiple stays inside: rounded toward zero at both ends.
     return NumberRange{stored.Lowest / d, stored.Highest / d};
@@ -100,7 +172,13 @@ std::string RangeMessage(std::string_view field, const NumberRange& range) {
     return std::string(field) + " takes 0 to " + std::to_string(range.Highest);
 }
 
-int ShownTextLength(int size) { return static_cast<int>(std::to_string(SizeMask(size)).size()); }
+int ShownTextLength(int size, int divisor) {
+    const int whole = static_cast<int>(std::to_string(SizeMask(size)).size());
+    if (divisor <= 1) return whole;
+    // The largest quotient with a fraction: the highest stored value over the divisor.
+    const int quotient = static_cast<int>(std::to_string(StoredRange(size).Highest / divisor).size());
+    return std::max(whole, quotient + 1 + DecimalsFor(divisor));
+}
 
 int SecondsTextLength(int size) {
     const uint32_t most = SizeMask(size);

@@ -32,30 +32,39 @@ std::optional<int> DecodeListTag(int tag);
 // The mask of a variable's byte size: 1, 2 and 4 bytes keep 8, 16 and 32 bits, any other size none.
 uint32_t SizeMask(int size);
 
-// The number an edit box shows: the value divided by the divisor (toward zero), reduced to the
-// variable's size, read as unsigned. So a 4-byte -1 shows 4294967295 and a 1-byte -5 shows 251.
+// The number an edit box shows for a whole quotient: the value divided by the divisor (toward zero),
+// reduced to the variable's size, read as unsigned. So a 4-byte -1 shows 4294967295 and a 1-byte -5
+// shows 251.
 uint32_t ShownNumber(int32_t value, int divisor, int size);
-std::string ShownText(int32_t value, int divisor, int size);
+// The text an edit box shows. A value that the divisor does not divide shows as the shortest decimal
+// that reads back to it, with its sign: 2688 hit points (divisor 256) show "10.5", 2637 "10.3".
+std::string ShownText(int32_t value, int divisor, int size, char decimalSeparator = '.');
 
-// What typed text means: a signed 32-bit number. Empty text is a valid 0 (the box counts as
-// emptied); text that is no such number, and -1, are invalid.
-struct TypedValue {
-    bool Valid = false;
-    bool Emptied = false;
-    int32_t Value = 0;
+// What the text of an edit box means while a person types into it.
+enum class TypedState {
+    StillTyping,  // no number yet: empty, a sign, a point
+    Fits,         // a number whose stored value fits the variable
+    Refused,      // anything else: no number, a fraction where the field takes whole numbers, too large
 };
-TypedValue ParseTypedText(std::string_view text);
+struct TypedNumber {
+    TypedState State = TypedState::Refused;
+    int32_t Stored = 0;    // the value the field stores: the number times the divisor, to the nearest whole
+    bool Rounded = false;  // the number times the divisor was not whole, so Stored is not exactly it
+};
+// Reads a decimal number with an optional sign. A box whose field is divided takes a fraction (after
+// '.' or the locale's separator); the others take whole numbers. The stored value must fit the
+// variable's bytes in its signed or unsigned form (-128..255 for one byte); a size the game never
+// uses takes any signed 32-bit value.
+TypedNumber ReadTypedNumber(std::string_view text, int divisor, int size, char decimalSeparator = '.');
+
+// What the status bar says when a typed number is stored rounded:
+// "Hit Points 10.3 is stored as 10.30078125, the nearest value the field holds".
+std::string RoundingMessage(std::string_view field, std::string_view typed, int32_t stored, int divisor,
+                            char decimalSeparator = '.');
 
 // The number an edit box holds, for rules that read it: a signed or unsigned 32-bit number, or 0
 // for any other text (an emptied box).
 int64_t NumberInText(std::string_view text);
-
-// The value an edit box writes for the typed number: times its divisor, wrapping in 32 bits.
-int32_t EditWriteValue(int32_t typed, int divisor);
-
-// A whole decimal number with an optional sign, of any length (beyond 64 bits it saturates);
-// nullopt for any other text. Tells a number too large for a field from text that is no number.
-std::optional<int64_t> WholeNumber(std::string_view text);
 
 // The numbers a field takes: typed into an edit box (or chosen as a list index), the value it
 // stores (the number times the divisor) must fit the variable's bytes. One and two bytes hold their
@@ -73,9 +82,9 @@ std::optional<NumberRange> FieldRange(int size, int divisor);
 std::string RangeMessage(std::string_view field, const NumberRange& range);
 
 // The characters of the widest text an edit box of the variable can show: its largest shown number
-// (3 digits for one byte, 5 for two, 10 for four; the divisor cannot widen it, as the shown number is
-// reduced to the size after dividing).
-int ShownTextLength(int size);
+// (3 digits for one byte, 5 for two, 10 for four), or, where a divisor leaves fractions, its largest
+// quotient with the decimals that tell its values apart ("8388607.996" for hit points).
+int ShownTextLength(int size, int divisor = 1);
 // The characters of the widest seconds text for a frame count of `size` bytes, such as
 // "0.0416666666666667" for one frame.
 int SecondsTextLength(int size);

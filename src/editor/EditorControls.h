@@ -43,6 +43,13 @@ public:
     // The position of an up-down.
     virtual void SetPosition(const std::string& name, int position) = 0;
 
+    // The caption the page shows for a control now (its label's text, custom labels included), ""
+    // when it shows none.
+    virtual std::string Caption(const std::string& name) const {
+        (void)name;
+        return "";
+    }
+
     // The window around the controls.
     virtual TreeSelection Selection() const = 0;
     virtual int ActiveUnitPage() const = 0;

@@ -47,7 +47,10 @@ bool AddToSearchHistory(std::vector<std::string>& history, const std::string& te
 JumpCheck CheckJumpToId(const std::string& text, int nodeCount, bool panelEnabled) {
     auto id = ParseIntLoose(text);
     if (!id) return JumpNotANumber{NotAnIntegerMessage(text)};
-    if (*id < 0 || *id >= nodeCount || nodeCount < 1 || !panelEnabled) return JumpRejected{};
+    if (nodeCount < 1 || !panelEnabled) return JumpRejected{"There is no entry to jump to"};
+    if (*id < 0 || *id >= nodeCount)
+        return JumpRejected{"There is no entry " + std::to_string(*id) + ": the IDs go from 0 to " +
+                            std::to_string(nodeCount - 1)};
     return JumpAccepted{*id};
 }
 

@@ -36,7 +36,9 @@ bool AddToSearchHistory(std::vector<std::string>& history, const std::string& te
 struct JumpNotANumber {
     std::string Message;  // "'<text>' is not a valid integer value"
 };
-struct JumpRejected {};
+struct JumpRejected {
+    std::string Message;  // why: "There is no entry 300: the IDs go from 0 to 227"
+};
 struct JumpAccepted {
     int Id = 0;
 };

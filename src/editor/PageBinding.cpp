@@ -1,5 +1,7 @@
 #include "editor/PageBinding.h"
 
+#include <algorithm>
+
 #include "dat/Kinds.h"
 #include "editor/BindingRules.h"
 #include "editor/PageRules.h"
@@ -39,6 +41,14 @@ std::string StepName(const PageMap& page, const ControlRow& row) {
     return name.empty() ? row.Name : name;
 }
 
+// Changes of one edit box for one set of entries merge into one step until the box is left: the
+// keystrokes of a typing, the clicks of an up-down beside it.
+std::string EditMergeKey(int kind, const std::string& edit, const TreeSelection& selection) {
+    std::string key = std::to_string(kind) + ":" + edit;
+    for (int id : selection.All) key += "," + std::to_string(id);
+    return key;
+}
+
 }  // namespace
 
 PageBinding::PageBinding(Workspace& ws, EditorControls& controls) : ws_(ws), controls_(controls) {}
@@ -57,6 +67,11 @@ PageBinding::Found PageBinding::FindControl(int kind, const std::string& name) c
 // ---- showing ----
 
 void PageBinding::ShowEntry(int entry, int pageKind) {
+    // Another entry, page or unit page ends the typing: it belongs to what was shown.
+    if (typing_ && (typing_->Kind != pageKind || *typing_->Selection.Selected != entry ||
+                    typing_->Selection.All != controls_.Selection().All ||
+                    (pageKind == KindUnits && typing_->UnitPage != controls_.ActiveUnitPage())))
+        EndTyping(false);
     ShowingScope showing(showingEntry_);
     if (!ValidKind(pageKind)) return;
     int unitPage = pageKind == KindUnits ? controls_.ActiveUnitPage() : -1;
@@ -73,11 +88,13 @@ void PageBinding::ShowControl(const PageMap& page, const ControlRow& row, EntryV
     switch (row.Kind) {
         case ControlKind::Edit:
             if (auto binding = DecodeEditTag(row.Tag)) {
-                uint32_t shown =
-                    ShownNumber(entry.Get(binding->Variable), binding->Divisor, entry.Size(binding->Variable));
-                controls_.SetText(row.Name, std::to_string(shown));
+                const int32_t value = entry.Get(binding->Variable);
+                const int size = entry.Size(binding->Variable);
+                // The box being typed in keeps the text as typed until the typing ends.
+                if (!typing_ || typing_->Control != row.Name)
+                    controls_.SetText(row.Name, ShownText(value, binding->Divisor, size, controls_.DecimalSeparator()));
                 std::string list = CompanionListName(page, row.Name);
-                if (!list.empty()) SyncCompanionList(list, shown);
+                if (!list.empty()) SyncCompanionList(list, ShownNumber(value, binding->Divisor, size));
             }
             break;
         case ControlKind::Check:
@@ -107,30 +124,21 @@ void PageBinding::SyncIconList(const std::string& list, const std::string& previ
 // ---- writing ----
 
 void PageBinding::ChangeDataBox(const std::string& control) {
-    TreeSelection selection = controls_.Selection();
-    if (!selection.Selected || *selection.Selected == -1 || showingEntry_) return;
+    if (showingEntry_) return;
     int kind = ws_.CurrentKind;
     Found found = FindControl(kind, control);
     if (!found.Row) return;
     const ControlRow& row = *found.Row;
+    if (row.Kind == ControlKind::Edit) {
+        TypeInto(found);
+        return;
+    }
+    TreeSelection selection = controls_.Selection();
+    if (!selection.Selected || *selection.Selected == -1) return;
 
     int32_t v = 0;
     bool valid = true;
-    bool emptied = false;
     switch (row.Kind) {
-        case ControlKind::Edit: {
-            const std::string text = controls_.Text(row.Name);
-            TypedValue typed = ParseTypedText(text);
-            v = typed.Value;
-            valid = typed.Valid;
-            emptied = typed.Emptied;
-            // A number that no signed 32 bits hold does not fit any variable: say so, like for
-            // one too large for its bytes.
-            if (!valid)
-                if (auto number = WholeNumber(text); number && *number != -1) Fits(found, *number);
-            if (valid && !emptied) valid = Fits(found, v);
-            break;
-        }
         case ControlKind::List:
             v = controls_.ItemIndex(row.Name);
             valid = Fits(found, v);
@@ -139,39 +147,138 @@ void PageBinding::ChangeDataBox(const std::string& control) {
         default: return;
     }
     if (valid) {
-        // One step per change, named after the control; keystrokes in one box for the same entries
-        // merge into one.
-        std::string mergeKey;
-        if (row.Kind == ControlKind::Edit) {
-            mergeKey = std::to_string(kind) + ":" + row.Name;
-            for (int id : selection.All) mergeKey += "," + std::to_string(id);
-        }
         StepPlace place{kind, *selection.Selected, kind == KindUnits ? controls_.ActiveUnitPage() : -1};
-        // The previews are drawn once, for the shown entry: by ShowEntry below, or by the write
-        // rule when the emptied box is left as it is.
-        ws_.EditTable(StepName(*found.Page, row), mergeKey, place, [&] {
+        // The previews are drawn once, for the shown entry, by ShowEntry below.
+        ws_.EditTable(StepName(*found.Page, row), "", place, [&] {
             for (int id : selection.All)
-                if (id != -1) WriteControlValue(id, kind, v, row.Name, emptied && id == *selection.Selected);
+                if (id != -1) WriteControlValue(id, kind, v, row.Name, false);
         });
     }
-    // An emptied box keeps its empty text while it has the focus; anything else, an invalid text
-    // included, shows the stored values again at once.
-    if (!emptied) ShowEntry(*selection.Selected, kind);
+    ShowEntry(*selection.Selected, kind);
+}
+
+TypedNumber PageBinding::ReadEdit(int kind, const Found& found, const std::string& text) const {
+    auto binding = DecodeEditTag(found.Row->Tag);
+    return ReadTypedNumber(text, binding ? binding->Divisor : 1, EditVariableSize(kind, *found.Row),
+                           controls_.DecimalSeparator());
+}
+
+int PageBinding::EditVariableSize(int kind, const ControlRow& row) const {
+    auto binding = DecodeEditTag(row.Tag);
+    const FileData& table = ws_.Tables[static_cast<size_t>(kind)];
+    if (!binding || binding->Variable < 0 || binding->Variable >= table.Varcount()) return 0;
+    return table.Size(binding->Variable);
+}
+
+void PageBinding::TypeInto(const Found& found) {
+    const ControlRow& row = *found.Row;
+    if (typing_ && typing_->Control != row.Name) EndTyping(false);
+    const int kind = ws_.CurrentKind;
+    if (!typing_) {
+        // Only the entries the page shows take what is typed; with none shown, nothing is written.
+        TreeSelection selection = controls_.Selection();
+        if (!selection.Selected || *selection.Selected == -1) return;
+        std::string mergeKey = EditMergeKey(kind, row.Name, selection);
+        typing_ = TypingState{row.Name, kind, kind == KindUnits ? controls_.ActiveUnitPage() : -1,
+                              std::move(selection), std::move(mergeKey), std::nullopt};
+    }
+    const TypedNumber typed = ReadEdit(kind, found, controls_.Text(row.Name));
+    switch (typed.State) {
+        case TypedState::StillTyping: return;
+        case TypedState::Refused: SayRange(kind, found); return;
+        case TypedState::Fits: break;
+    }
+    if (!typing_->Before) {
+        const FileData& table = ws_.Tables[static_cast<size_t>(kind)];
+        typing_->Before.emplace(table.Values(),
+                                table.Values() + static_cast<size_t>(table.OutputEntrycount()) *
+                                                     static_cast<size_t>(table.Varcount()));
+    }
+    WriteEdit(kind, found, typing_->Selection, typing_->UnitPage, typing_->MergeKey, typed.Stored);
+    ShowEntry(*typing_->Selection.Selected, kind);
+}
+
+void PageBinding::WriteEdit(int kind, const Found& found, const TreeSelection& selection, int unitPage,
+                            const std::string& mergeKey, int32_t stored) {
+    StepPlace place{kind, *selection.Selected, unitPage};
+    ws_.EditTable(StepName(*found.Page, *found.Row), mergeKey, place, [&] {
+        for (int id : selection.All)
+            if (id != -1) WriteControlValue(id, kind, stored, found.Row->Name, false);
+    });
+}
+
+void PageBinding::FinishTyping() {
+    if (typing_) EndTyping(true);
+}
+
+void PageBinding::EndTyping(bool showAgain) {
+    TypingState typing = std::move(*typing_);
+    typing_.reset();
+    Found found = FindControl(typing.Kind, typing.Control);
+    if (!found.Row) return;
+    const std::string text = controls_.Text(typing.Control);
+    const TypedNumber typed = ReadEdit(typing.Kind, found, text);
+    // The entry the tree selects now is shown again (it is the typing's, unless the tree moved).
+    const TreeSelection now = controls_.Selection();
+    showAgain = showAgain && ws_.CurrentKind == typing.Kind && now.Selected && *now.Selected != -1;
+    if (typed.State == TypedState::Fits) {
+        // Written by the keystroke that typed it: only the box shows its text as stored ("-5" as 251).
+        ws_.Edits.CloseMerge();
+        if (typed.Rounded) {
+            auto binding = DecodeEditTag(found.Row->Tag);
+            ws_.ui().StatusMessage(RoundingMessage(ShownFieldName(found), text, typed.Stored,
+                                                   binding ? binding->Divisor : 1, controls_.DecimalSeparator()));
+        }
+        if (!showAgain) return;
+        EntryValues values(ws_.Tables[static_cast<size_t>(typing.Kind)], *now.Selected);
+        if (values.Exists()) ShowControl(*found.Page, *found.Row, values);
+        return;
+    }
+    if (typed.State == TypedState::StillTyping && text.empty()) {
+        // A box left empty stores 0.
+        WriteEdit(typing.Kind, found, typing.Selection, typing.UnitPage, typing.MergeKey, 0);
+    } else {
+        // Refused, a sign or a point alone included: back to the values before the typing. Merged
+        // into the typing's step, the step goes.
+        if (typing.Before) {
+            FileData& table = ws_.Tables[static_cast<size_t>(typing.Kind)];
+            ws_.EditTable(StepName(*found.Page, *found.Row), typing.MergeKey,
+                          {typing.Kind, *typing.Selection.Selected, typing.UnitPage}, [&] {
+                              const size_t count = std::min(typing.Before->size(),
+                                                            static_cast<size_t>(table.OutputEntrycount()) *
+                                                                static_cast<size_t>(table.Varcount()));
+                              std::copy_n(typing.Before->begin(), count, table.Values());
+                          });
+        }
+        SayRange(typing.Kind, found);
+    }
+    ws_.Edits.CloseMerge();
+    if (showAgain) ShowEntry(*now.Selected, typing.Kind);
+}
+
+void PageBinding::SayRange(int kind, const Found& found) {
+    auto binding = DecodeEditTag(found.Row->Tag);
+    auto range = FieldRange(EditVariableSize(kind, *found.Row), binding ? binding->Divisor : 1);
+    if (!range) range = NumberRange{INT32_MIN, INT32_MAX};
+    ws_.ui().StatusMessage(RangeMessage(ShownFieldName(found), *range));
+}
+
+std::string PageBinding::ShownFieldName(const Found& found) const {
+    const std::string shown = controls_.Caption(found.Row->Name);
+    if (shown.empty() || shown == found.Row->Label) return FieldName(*found.Page, *found.Row);
+    return CaptionWithoutMarks(shown);
 }
 
 bool PageBinding::Fits(const Found& found, int64_t number) {
     const ControlRow& row = *found.Row;
-    std::optional<EditBinding> binding;
-    if (row.Kind == ControlKind::Edit) binding = DecodeEditTag(row.Tag);
-    if (row.Kind == ControlKind::List)
-        if (auto variable = DecodeListTag(row.Tag)) binding = EditBinding{*variable, 1};
-    // Unbound controls write through their edit box or a page rule, which is checked there.
-    if (!binding) return true;
+    auto variable = DecodeListTag(row.Tag);
+    // Unbound lists write through their edit box or a page rule, which is checked there.
+    if (row.Kind != ControlKind::List || !variable) return true;
     const FileData& table = ws_.Tables[static_cast<size_t>(ws_.CurrentKind)];
-    if (binding->Variable < 0 || binding->Variable >= table.Varcount()) return true;
-    auto range = FieldRange(table.Size(binding->Variable), binding->Divisor);
+    if (*variable < 0 || *variable >= table.Varcount()) return true;
+    auto range = FieldRange(table.Size(*variable), 1);
     if (!range || range->Contains(number)) return true;
-    ws_.ui().StatusMessage(RangeMessage(FieldName(*found.Page, row), *range));
+    ws_.ui().StatusMessage(RangeMessage(ShownFieldName(found), *range));
     return false;
 }
 
@@ -190,7 +297,7 @@ void PageBinding::WriteGeneric(const PageMap& page, const ControlRow& row, Entry
     switch (row.Kind) {
         case ControlKind::Edit:
             if (auto binding = DecodeEditTag(row.Tag)) {
-                entry.Set(binding->Variable, EditWriteValue(v, binding->Divisor));
+                entry.Set(binding->Variable, v);
                 if (binding->Divisor == 1) {
                     std::string list = CompanionListName(page, row.Name);
                     if (!list.empty()) SyncCompanionList(list, static_cast<uint32_t>(v));
@@ -219,12 +326,24 @@ void PageBinding::WriteGeneric(const PageMap& page, const ControlRow& row, Entry
 
 void PageBinding::ChangeEditText(const std::string& edit, const std::string& text) {
     if (controls_.Text(edit) == text) return;
+    if (typing_ && typing_->Control == edit) EndTyping(false);
     controls_.SetText(edit, text);
-    ChangeDataBox(edit);
+    if (showingEntry_) return;
+    const int kind = ws_.CurrentKind;
+    Found found = FindControl(kind, edit);
+    TreeSelection selection = controls_.Selection();
+    if (!found.Row || !selection.Selected || *selection.Selected == -1) return;
+    const TypedNumber typed = ReadEdit(kind, found, text);
+    if (typed.State == TypedState::Fits)
+        WriteEdit(kind, found, selection, kind == KindUnits ? controls_.ActiveUnitPage() : -1,
+                  EditMergeKey(kind, edit, selection), typed.Stored);
+    else
+        SayRange(kind, found);
+    ShowEntry(*selection.Selected, kind);
 }
 
 void PageBinding::ExitEdit(const std::string& edit) {
-    if (controls_.Text(edit).empty()) ChangeEditText(edit, "0");
+    if (typing_ && typing_->Control == edit) EndTyping(true);
     // Leaving the box finishes what was typed there: typing in it again is a step of its own.
     ws_.Edits.CloseMerge();
 }

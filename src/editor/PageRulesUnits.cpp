@@ -13,7 +13,8 @@ constexpr int FirstInfestable = 106;
 constexpr int LastInfestable = 201;
 constexpr int LastUnitWithAllSounds = 105;
 
-// Supply is stored in halves: the edit box shows half the value, "+0.5" its odd half.
+// Supply is stored in halves: the edit box shows half the value ("1.5"), "+0.5" adds or takes its odd
+// half.
 constexpr int SupplyProvided = 50;
 constexpr int SupplyRequired = 51;
 
@@ -41,12 +42,6 @@ void ShowGraphics(RuleContext& c) {
                                        static_cast<int>(c.Number("UnitDimDown")));
 }
 
-// Supply written through its edit box: twice the number, plus the half of its "+0.5" box.
-void WriteSupply(RuleContext& c, int variable, const char* halfBox, int32_t v) {
-    uint32_t halves = 2u * static_cast<uint32_t>(v) + (c.Controls.Checked(halfBox) ? 1u : 0u);
-    c.Entry.Set(variable, static_cast<int32_t>(halves & 0xFFu));
-}
-
 }  // namespace
 
 void ShowUnitsRule(RuleContext& c) {
@@ -66,8 +61,6 @@ void WriteUnitsRule(RuleContext& c, const ControlRow& control, int32_t v) {
     int32_t step = v != 0 ? 1 : -1;
     if (control.Name == "UnitSupProv05") c.Entry.Set(SupplyProvided, c.Entry.Get(SupplyProvided) + step);
     if (control.Name == "UnitSupReq05") c.Entry.Set(SupplyRequired, c.Entry.Get(SupplyRequired) + step);
-    if (control.Name == "UnitSupProv") WriteSupply(c, SupplyProvided, "UnitSupProv05", v);
-    if (control.Name == "UnitSupReq") WriteSupply(c, SupplyRequired, "UnitSupReq05", v);
 }
 
 }  // namespace ostrel

@@ -33,7 +33,7 @@ int EditTextLength(const PageMap& page, const ControlRow& row, const FileData& t
     if (row.Kind != ControlKind::Edit) return 0;
     int length = DisplayDigits;
     if (auto binding = DecodeEditTag(row.Tag))
-        length = ShownTextLength(VariableSize(table, binding->Variable));
+        length = ShownTextLength(VariableSize(table, binding->Variable), binding->Divisor);
     else if (const ControlRow* frames = FrameBoxOf(page, row))
         length = SecondsTextLength(VariableSize(table, DecodeEditTag(frames->Tag)->Variable));
     return row.MaxLength > 0 ? std::min(length, row.MaxLength) : length;

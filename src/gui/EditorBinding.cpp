@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -21,6 +22,21 @@ const char* const KindProperty = "editorKind";
 const char* const UnitPageProperty = "editorUnitPage";
 // A bound edit box tells its focus-out apart by this property.
 const char* const ControlNameProperty = "controlName";
+
+// Runs `before` when any shortcut of the program is about to run its command.
+class ShortcutWatch : public QObject {
+public:
+    ShortcutWatch(QObject* parent, std::function<void()> before) : QObject(parent), before_(std::move(before)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Shortcut) before_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> before_;
+};
 }  // namespace
 
 EditorBinding::EditorBinding(MainWindow& window)
@@ -31,6 +47,9 @@ EditorBinding::EditorBinding(MainWindow& window)
         page->setProperty(UnitPageProperty, map->UnitPage);
         page->installEventFilter(this);
     }
+    // A command's shortcut ends the typing under way before the command acts (a save, a copy, a
+    // page switch), as leaving the box would.
+    qApp->installEventFilter(new ShortcutWatch(this, [this] { binding_.FinishTyping(); }));
 }
 
 QWidget* EditorBinding::PageWidget(const PageMap& map) const {
@@ -106,6 +125,9 @@ void EditorBinding::Connect(const ControlRow& row) {
         case ControlKind::Edit:
             if (row.Disabled) break;  // display-only
             connect(static_cast<QLineEdit*>(widget), &QLineEdit::textChanged, this, change);
+            // Enter ends the typing as leaving the box does.
+            connect(static_cast<QLineEdit*>(widget), &QLineEdit::returnPressed, this,
+                    [this, name] { binding_.ExitEdit(name); });
             widget->setProperty(ControlNameProperty, QString::fromStdString(name));
             widget->installEventFilter(this);
             break;

@@ -24,6 +24,7 @@
 #include "gui/EditorBinding.h"
 #include "gui/PageTabs.h"
 #include "gui/TabRows.h"
+#include "gui/WheelGuard.h"
 
 namespace ostrel {
 
@@ -58,6 +59,7 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
     ConnectPageKeys();
     CreateEntryTrees();
     pages_ = new EditorBinding(*this);
+    qApp->installEventFilter(new WheelGuard(this));
     // After the pages: the jump buttons are among the commands.
     ConnectCommands();
     resize(DesignWidth, DesignHeight);
@@ -264,6 +266,8 @@ void MainWindow::FormShow() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // What is being typed is finished before the question about unsaved tables.
+    pages_->Binding().FinishTyping();
     if (!workspace_->FormCloseQuery()) {
         event->ignore();
         return;

@@ -102,6 +102,8 @@ public:
     // After a rebuild: selects the node of entry `id` again, when the new tree has one, without
     // running ListChange.
     void KeepSelectedEntry(int kind, int id);
+    // Selects the first entry of the tree (not a group), without showing it.
+    void SelectFirstEntry(int kind);
     // The entry ID of the current tree's selected node (-1 for a group node or none).
     int SelectedEntryId() const;
     // The entry IDs of every selected entry node of the current tree, ascending.

@@ -1,6 +1,5 @@
 // Undo and Redo in the Edit menu, the modified marks of the pages and the title, and
 // "Extract Defaults from the Game..." in the File menu.
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,9 +86,7 @@ void MainWindow::ConnectEdits() {
 }
 
 void MainWindow::CommitTypedValue() {
-    QWidget* focus = QApplication::focusWidget();
-    const QVariant name = focus ? focus->property(ControlNameProperty) : QVariant();
-    if (name.isValid()) Pages().Binding().ExitEdit(name.toString().toStdString());
+    Pages().Binding().FinishTyping();
     workspace_->Edits.CloseMerge();
 }
 

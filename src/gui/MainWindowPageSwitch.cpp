@@ -45,6 +45,9 @@ void MainWindow::ChangeTabExecute() {
         PageSwitching = false;
         ShowOnlyTree(kind);
     }
+    // A page always shows a selected entry when its table has one (at start, after an open that left
+    // none selected): what is typed then goes into the entry shown, never into one typing picked.
+    if (!tree->currentItem()) SelectFirstEntry(kind);
     if (tree->currentItem())
         ListChange();
     else
@@ -154,8 +157,10 @@ void MainWindow::SetSortingExecute(int mode) {
 void MainWindow::PropertySortExecute(PropertySortKey key) {
     const int kind = workspace_->CurrentKind;
     if (kind < 0) return;
+    const int shown = SelectedEntryId();
     workspace_->PropertySort(key);
     RenderEntryTree(kind);
+    KeepSelectedEntry(kind, shown);
 }
 
 }  // namespace ostrel

@@ -51,6 +51,7 @@ void MainWindow::JumpToIDButtonClick() {
     }
     const auto* accepted = std::get_if<JumpAccepted>(&check);
     SetJumpToIdColour(accepted != nullptr);
+    if (const auto* rejected = std::get_if<JumpRejected>(&check)) windowUi_.StatusMessage(rejected->Message);
     if (!accepted) return;
     const int mode = EffectiveSortMode(kind, workspace_->SortMode[static_cast<size_t>(kind)]);
     // In ID sort the ID is a position: with hidden entries above it, that is a later entry.

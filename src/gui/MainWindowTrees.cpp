@@ -190,6 +190,14 @@ void MainWindow::KeepSelectedEntry(int kind, int id) {
     renderingTree_ = false;
 }
 
+void MainWindow::SelectFirstEntry(int kind) {
+    for (const QTreeWidgetItem* node : TreeNodes(kind))
+        if (const int id = NodeEntryId(node); id >= 0) {
+            KeepSelectedEntry(kind, id);
+            return;
+        }
+}
+
 void MainWindow::SelectEntry(int kind, int id) {
     const int mode = EffectiveSortMode(kind, workspace_->SortMode[static_cast<size_t>(kind)]);
     SelectNode(kind, mode == SortById ? id : FindEntryNode(id, kind));

@@ -7,21 +7,12 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QWheelEvent>
 
 namespace ostrel {
 
 PageList::PageList(QWidget* parent) : QComboBox(parent) {
     // A list takes the focus by a click or the keyboard, never by the wheel passing over it.
     setFocusPolicy(Qt::StrongFocus);
-}
-
-void PageList::wheelEvent(QWheelEvent* event) {
-    if (!hasFocus()) {
-        event->ignore();  // on to the scroll area behind it
-        return;
-    }
-    QComboBox::wheelEvent(event);
 }
 
 int PageList::PopupWidth() const {

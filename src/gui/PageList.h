@@ -3,8 +3,7 @@
 
 namespace ostrel {
 
-// A drop-down list of the editor pages. A turn of the wheel over it changes nothing unless it has
-// the focus: the wheel scrolls the page instead, so that no value changes without intent. A name
+// A drop-down list of the editor pages (the wheel passes over it, see WheelGuard). A name
 // too long for the box ends in "..." rather than being cut where it reads as another name, and the
 // popup opens as wide as the longest item.
 class PageList : public QComboBox {
@@ -25,7 +24,6 @@ public:
     QString ShownText() const;
 
 protected:
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

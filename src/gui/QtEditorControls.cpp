@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -11,6 +12,7 @@
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
 #include "gui/UpDownButtons.h"
+#include "tools/Labels.h"
 
 namespace ostrel {
 
@@ -39,6 +41,13 @@ void QtEditorControls::SetText(const std::string& name, const std::string& text)
     // A box that is not being typed in shows its text from the first character, so a text wider
     // than the box is never read by its end alone.
     if (!edit->hasFocus()) edit->setCursorPosition(0);
+}
+
+std::string QtEditorControls::Caption(const std::string& name) const {
+    // A field's caption is its companion label's text; a check box carries its own.
+    if (auto* label = window_.findChild<QLabel*>(ToQt(CompanionLabelName(name)))) return FromQt(label->text());
+    if (auto* check = Find<QCheckBox>(name)) return FromQt(check->text());
+    return "";
 }
 
 int QtEditorControls::ItemIndex(const std::string& name) const {

@@ -16,6 +16,7 @@ public:
     std::string Text(const std::string& name) const override;
     void SetText(const std::string& name, const std::string& text) override;
     int ItemIndex(const std::string& name) const override;
+    std::string Caption(const std::string& name) const override;
     void SetItemIndex(const std::string& name, int index) override;
     int ItemCount(const std::string& name) const override;
     Lines Items(const std::string& name) const override;

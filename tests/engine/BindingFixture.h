@@ -33,9 +33,22 @@ protected:
     }
     void Show(int kind, int id, int unitPage = UnitPageBasic) { Show(kind, std::vector<int>{id}, unitPage); }
 
+    // Types `text` over the box's text key by key, as a person does after selecting it all (the
+    // empty text deletes it), and leaves the box.
     void Type(const std::string& edit, const std::string& text) {
-        controls.SetText(edit, text);
-        binding.ChangeDataBox(edit);
+        TypeKeys(edit, text);
+        binding.ExitEdit(edit);
+    }
+    // The keystrokes alone: the typing goes on.
+    void TypeKeys(const std::string& edit, const std::string& text) {
+        if (text.empty()) {
+            controls.SetText(edit, "");
+            binding.ChangeDataBox(edit);
+        }
+        for (size_t typed = 1; typed <= text.size(); ++typed) {
+            controls.SetText(edit, text.substr(0, typed));
+            binding.ChangeDataBox(edit);
+        }
     }
     void Click(const std::string& check) {
         controls.SetChecked(check, !controls.Checked(check));

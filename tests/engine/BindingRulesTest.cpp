@@ -22,7 +22,7 @@ TEST(DecodeTags, EditBoxesReadTheThousandsAsDivisorCheckBoxesAsVariable) {
     EXPECT_EQ(DecodeListTag(-1), std::nullopt);
 }
 
-TEST(ShownText, DividesTowardZeroThenMasksBySizeAsUnsigned) {
+TEST(ShownText, WholeQuotientsAreMaskedBySizeAsUnsignedFractionsShowAsShortDecimals) {
     struct Case {
         int32_t value;
         int divisor;
@@ -30,51 +30,114 @@ TEST(ShownText, DividesTowardZeroThenMasksBySizeAsUnsigned) {
         const char* shown;
     } cases[] = {
         {10496, 256, 4, "41"},
-        {10752 + 255, 256, 4, "42"},   // the low 8 bits are not shown
+        {2688, 256, 4, "10.5"},
+        {2637, 256, 4, "10.3"},          // 10.30078125: three decimals tell every 256th apart
+        {10752 + 255, 256, 4, "42.996"},
+        {1, 256, 4, "0.004"},
         {96, 16, 1, "6"},
+        {97, 16, 1, "6.06"},             // 6.0625, shortened to what reads back the same
         {-5, 1, 1, "251"},
         {-1, 1, 4, "4294967295"},
         {-1, 1, 2, "65535"},
         {70000, 1, 2, "4464"},
-        {-17, 16, 2, "65535"},         // -17 / 16 is -1 (toward zero), not -2
-        {-31, 16, 4, "4294967295"},
-        {300, 1, 3, "0"},              // a size the game never uses shows nothing
-        {9, 2, 1, "4"},
+        {-16, 16, 2, "65535"},
+        {-17, 16, 2, "-1.06"},           // a fraction keeps its sign: it reads back as typed
+        {300, 1, 3, "0"},                // a size the game never uses shows nothing
+        {9, 2, 1, "4.5"},
+        {254, 2, 1, "127"},
+        {INT32_MAX, 256, 4, "8388607.996"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownText(c.value, c.divisor, c.size), c.shown) << c.value << "/" << c.divisor << " size " << c.size;
+    EXPECT_EQ(ShownText(2688, 256, 4, ','), "10,5");
 }
 
-TEST(TypedText, SignedThirtyTwoBitsWhereMinusOneAndGarbageAreInvalid) {
+TEST(ShownText, EveryFractionShownReadsBackToTheSameValue) {
+    for (int divisor : {2, 16, 256, 15, 24, 1000})
+        for (int32_t value : {1, 7, 255, 2637, 65535, 8388607, INT32_MAX, -3, -2637}) {
+            const std::string shown = ShownText(value, divisor, 4);
+            if (value % divisor == 0 && value < 0) continue;  // shown unsigned, as a 4-byte field shows it
+            TypedNumber typed = ReadTypedNumber(shown, divisor, 4);
+            EXPECT_EQ(typed.State, TypedState::Fits) << shown;
+            EXPECT_EQ(typed.Stored, value) << shown << " over " << divisor;
+        }
+}
+
+TEST(TypedNumbers, StillTypingFitsOrRefused) {
+    constexpr auto Still = TypedState::StillTyping;
+    constexpr auto Fits = TypedState::Fits;
+    constexpr auto Refused = TypedState::Refused;
     struct Case {
         const char* text;
-        bool valid;
-        bool emptied;
-        int32_t value;
+        int divisor;
+        int size;
+        TypedState state;
+        int32_t stored = 0;
+        bool rounded = false;
     } cases[] = {
-        {"42", true, false, 42},
-        {"", true, true, 0},
-        {"0", true, false, 0},
-        {"-5", true, false, -5},
-        {"+7", true, false, 7},
-        {"2147483647", true, false, 2147483647},
-        {"-2147483648", true, false, INT32_MIN},
-        {"-", false, false, 0},
-        {"-1", false, false, 0},
-        {"4294967295", false, false, 0},
-        {"2147483648", false, false, 0},
-        {"12a", false, false, 0},
-        {" 12", false, false, 0},
-        {"abc", false, false, 0},
+        {"42", 1, 1, Fits, 42},
+        {"0", 1, 1, Fits, 0},
+        {"+7", 1, 1, Fits, 7},
+        {"-5", 1, 1, Fits, -5},          // stored as typed, shown 251
+        {"-1", 1, 1, Fits, -1},
+        {"255", 1, 1, Fits, 255},
+        {"-128", 1, 1, Fits, -128},
+        {"256", 1, 1, Refused},
+        {"-129", 1, 1, Refused},
+        {"65535", 1, 2, Fits, 65535},
+        {"70000", 1, 2, Refused},
+        {"2147483647", 1, 4, Fits, INT32_MAX},
+        {"-2147483648", 1, 4, Fits, INT32_MIN},
+        {"4294967295", 1, 4, Refused},   // the shown form of -1 is beyond the signed numbers
+        {"123456789012345678901234567890", 1, 4, Refused},
+        {"", 1, 1, Still},
+        {"-", 1, 1, Still},
+        {"+", 1, 1, Still},
+        {".", 256, 4, Still},
+        {"-.", 256, 4, Still},
+        {".", 1, 1, Still},
+        {"10.5", 1, 1, Refused},         // a whole-number field takes no fraction
+        {"10.", 1, 1, Refused},
+        {"abc", 1, 1, Refused},
+        {"12a", 1, 1, Refused},
+        {" 12", 1, 1, Refused},
+        {"1e5", 1, 4, Refused},
+        {"0x10", 1, 4, Refused},
+        {"--5", 1, 1, Refused},
+        {"1.2.3", 256, 4, Refused},
+        {"10.5", 256, 4, Fits, 2688},
+        {"10.", 256, 4, Fits, 2560},
+        {".5", 256, 4, Fits, 128},
+        {"-10.5", 256, 4, Fits, -2688},
+        {"10.3", 256, 4, Fits, 2637, true},  // 2636.8 to the nearest whole
+        {"10.30078125", 256, 4, Fits, 2637},
+        {"0.001", 256, 4, Fits, 0, true},
+        {"0.002", 256, 4, Fits, 1, true},    // 0.512 of a 256th
+        {"8388607.996", 256, 4, Fits, INT32_MAX, true},
+        {"8388608", 256, 4, Refused},
+        {"99999999", 256, 4, Refused},
+        {"127.5", 2, 1, Fits, 255},
+        {"128", 2, 1, Refused},
+        {"1.25", 2, 1, Fits, 3, true},       // 2.5 halves, away from zero
+        {"6.0625", 16, 2, Fits, 97},
+        {"5", 1, 3, Fits, 5},                // a size the game never uses cuts nothing
+        {"-2147483649", 1, 3, Refused},
     };
     for (const Case& c : cases) {
-        TypedValue typed = ParseTypedText(c.text);
-        EXPECT_EQ(typed.Valid, c.valid) << c.text;
-        EXPECT_EQ(typed.Emptied, c.emptied) << c.text;
-        if (c.valid) {
-            EXPECT_EQ(typed.Value, c.value) << c.text;
+        TypedNumber typed = ReadTypedNumber(c.text, c.divisor, c.size);
+        EXPECT_EQ(typed.State, c.state) << c.text << " over " << c.divisor;
+        if (c.state == Fits) {
+            EXPECT_EQ(typed.Stored, c.stored) << c.text << " over " << c.divisor;
+            EXPECT_EQ(typed.Rounded, c.rounded) << c.text << " over " << c.divisor;
         }
     }
+    EXPECT_EQ(ReadTypedNumber("10,5", 256, 4, ',').Stored, 2688) << "the locale's separator";
+    EXPECT_EQ(ReadTypedNumber("10.5", 256, 4, ',').Stored, 2688) << "and the point";
+}
+
+TEST(TypedNumbers, TheRoundingMessageGivesTheValueStored) {
+    EXPECT_EQ(RoundingMessage("Hit Points", "10.3", 2637, 256),
+              "Hit Points 10.3 is stored as 10.30078125, the nearest value the field holds");
 }
 
 TEST(FieldRanges, TypedNumbersWhoseStoredValueFitsTheBytes) {
@@ -101,29 +164,16 @@ TEST(FieldRanges, TypedNumbersWhoseStoredValueFitsTheBytes) {
     EXPECT_EQ(RangeMessage("Armor", *FieldRange(1, 1)), "Armor takes 0 to 255");
 }
 
-TEST(WholeNumbers, AnyLengthWithASignAndNothingElse) {
-    EXPECT_EQ(WholeNumber("4294967296"), 4294967296LL);
-    EXPECT_EQ(WholeNumber("-300"), -300);
-    EXPECT_EQ(WholeNumber("+5"), 5);
-    EXPECT_GT(*WholeNumber("99999999999999999999999999"), int64_t{INT32_MAX}) << "saturates";
-    EXPECT_LT(*WholeNumber("-99999999999999999999999999"), int64_t{INT32_MIN});
-    for (const char* text : {"", "-", "1e5", " 5", "0x10", "12 "}) EXPECT_FALSE(WholeNumber(text)) << text;
-}
-
 TEST(TextLengths, TheWidestShownNumberAndSecondsText) {
     EXPECT_EQ(ShownTextLength(1), 3);
     EXPECT_EQ(ShownTextLength(2), 5);
     EXPECT_EQ(ShownTextLength(4), 10);
+    EXPECT_EQ(ShownTextLength(4, 256), static_cast<int>(std::string("8388607.996").size()));
+    EXPECT_EQ(ShownTextLength(1, 2), static_cast<int>(std::string("127.5").size()));
+    EXPECT_EQ(ShownTextLength(4, 16), static_cast<int>(std::string("134217727.94").size()));
     EXPECT_EQ(SecondsTextLength(2), static_cast<int>(std::string("0.0416666666666667").size()));
     EXPECT_GE(SecondsTextLength(2), static_cast<int>(SecondsText(400).size())) << SecondsText(400);
     EXPECT_GE(SecondsTextLength(4), static_cast<int>(SecondsText(4294967294u).size()));
-}
-
-TEST(EditWrite, MultipliesByTheDivisorAndWrapsInsteadOfOverflowing) {
-    EXPECT_EQ(EditWriteValue(42, 256), 10752);
-    EXPECT_EQ(EditWriteValue(7, 16), 112);
-    EXPECT_EQ(EditWriteValue(-5, 1), -5);
-    EXPECT_EQ(EditWriteValue(2147483647, 2), -2);
 }
 
 TEST(CheckBoxes, WholeVariablesAndSingleBits) {

@@ -441,19 +441,19 @@ class BindingEdits : public test::BindingFixture {};
 
 TEST_F(BindingEdits, KeystrokesMergePerBoxAndEntrySetAndUndoShowsTheEntry) {
     Show(KindUnits, std::vector<int>{4, 5});
-    Type("UnitArmor", "1");
-    Type("UnitArmor", "12");
+    TypeKeys("UnitArmor", "12");
     EXPECT_EQ(ws.Edits.Size(), 1u);
     EXPECT_EQ(ws.Edits.UndoName(), "Armor");
     EXPECT_EQ(ws.Edits.UndoStep()->Changes.front().Cells.size(), 2u) << "both selected entries";
     Show(KindUnits, std::vector<int>{4});
-    Type("UnitArmor", "13");
+    TypeKeys("UnitArmor", "13");
     EXPECT_EQ(ws.Edits.Size(), 2u) << "another set of entries";
     binding.ExitEdit("UnitArmor");
-    Type("UnitArmor", "132");
+    TypeKeys("UnitArmor", "132");
     EXPECT_EQ(ws.Edits.Size(), 3u) << "typing after leaving the box";
+    binding.ExitEdit("UnitArmor");
     Click("UnitMov01");
-    Type("UnitArmor", "14");
+    TypeKeys("UnitArmor", "14");
     EXPECT_EQ(ws.Edits.Size(), 5u);
 
     Show(KindWeapons, 0);

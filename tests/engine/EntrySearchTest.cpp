@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "util/Text.h"
+
 namespace ostrel {
 namespace {
 
@@ -72,7 +74,12 @@ TEST(CheckJumpToId, ConvertsThenChecksTheRange) {
             ASSERT_TRUE(std::holds_alternative<JumpNotANumber>(check)) << c.text;
             EXPECT_EQ(std::get<JumpNotANumber>(check).Message, "'" + std::string(c.text) + "' is not a valid integer value");
         } else if (c.accepted == -1) {
-            EXPECT_TRUE(std::holds_alternative<JumpRejected>(check)) << c.text;
+            ASSERT_TRUE(std::holds_alternative<JumpRejected>(check)) << c.text;
+            const std::string& why = std::get<JumpRejected>(check).Message;
+            if (c.nodes > 0 && c.enabled)
+                EXPECT_EQ(why, "There is no entry " + std::to_string(*ParseIntLoose(c.text)) + ": the IDs go from 0 to 4");
+            else
+                EXPECT_EQ(why, "There is no entry to jump to");
         } else {
             ASSERT_TRUE(std::holds_alternative<JumpAccepted>(check)) << c.text;
             EXPECT_EQ(std::get<JumpAccepted>(check).Id, c.accepted);

@@ -19,6 +19,7 @@ public:
         bool Enabled = true;
         bool Visible = true;
         int Position = 0;
+        std::string Caption;
     };
 
     std::string Text(const std::string& name) const override { return Get(name).Text; }
@@ -36,6 +37,8 @@ public:
     void SetEnabled(const std::string& name, bool enabled) override { controls[name].Enabled = enabled; }
     void SetVisible(const std::string& name, bool visible) override { controls[name].Visible = visible; }
     void SetPosition(const std::string& name, int position) override { controls[name].Position = position; }
+
+    std::string Caption(const std::string& name) const override { return Get(name).Caption; }
 
     TreeSelection Selection() const override { return selection; }
     int ActiveUnitPage() const override { return unitPage; }

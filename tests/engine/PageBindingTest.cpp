@@ -26,14 +26,14 @@ struct TypingCase {
     const char* text;
     int32_t stored;  // the variable afterwards (it held 20)
     const char* shown;
-    const char* status = "";  // the status bar's note, "" for none
+    const char* status = "";  // the status bar's last note, "" for none
 };
 
 class Typing : public Binding, public testing::WithParamInterface<TypingCase> {};
 
-// UnitArmor is units variable 27, one byte: it takes -128..255, and a number outside is refused
-// with its range rather than cut to its low byte.
-TEST_P(Typing, InvalidTextRevertsAtOnceAndValidTextIsStoredAsTyped) {
+// UnitArmor is units variable 27, one byte: it takes -128..255. A typing ends on its last text: a
+// number that fits is stored as typed, anything else leaves the value it had before the typing.
+TEST_P(Typing, TheTextTheTypingEndsOnIsStoredOrNothingIs) {
     const TypingCase& c = GetParam();
     Table(KindUnits).SetValue(4, 27, 20);
     Show(KindUnits, 4);
@@ -41,22 +41,123 @@ TEST_P(Typing, InvalidTextRevertsAtOnceAndValidTextIsStoredAsTyped) {
     EXPECT_EQ(Table(KindUnits).Value(4, 27), c.stored);
     EXPECT_EQ(Text("UnitArmor"), c.shown);
     if (*c.status)
-        EXPECT_EQ(ui.statusMessages, std::vector<std::string>{c.status});
+        EXPECT_EQ(ui.statusMessages.back(), c.status);
     else
         EXPECT_TRUE(ui.statusMessages.empty()) << ui.statusMessages.front();
+    // One step for a typing that changed the value, none for one that did not.
+    EXPECT_EQ(ws.Edits.Size(), c.stored == 20 ? 0u : 1u);
 }
 
 constexpr const char* ArmorRange = "Armor takes 0 to 255";
 INSTANTIATE_TEST_SUITE_P(Texts, Typing,
-                         testing::Values(TypingCase{"-", 20, "20"}, TypingCase{"-1", 20, "20"},
-                                         TypingCase{"abc", 20, "20"}, TypingCase{"-5", -5, "251"},
-                                         TypingCase{"-128", -128, "128"}, TypingCase{"255", 255, "255"},
-                                         TypingCase{"7", 7, "7"},
+                         testing::Values(TypingCase{"7", 7, "7"}, TypingCase{"255", 255, "255"},
+                                         TypingCase{"-5", -5, "251"}, TypingCase{"-1", -1, "255"},
+                                         TypingCase{"-128", -128, "128"}, TypingCase{"", 0, "0"},
+                                         TypingCase{"-", 20, "20", ArmorRange},
+                                         TypingCase{"abc", 20, "20", ArmorRange},
+                                         TypingCase{"1.5", 20, "20", ArmorRange},
                                          TypingCase{"256", 20, "20", ArmorRange},
                                          TypingCase{"300", 20, "20", ArmorRange},
                                          TypingCase{"-129", 20, "20", ArmorRange},
                                          TypingCase{"4294967295", 20, "20", ArmorRange},
                                          TypingCase{"123456789012345678901234567890", 20, "20", ArmorRange}));
+
+TEST_F(Binding, EachFittingKeystrokeIsWrittenAtOnceAndTheBoxKeepsItsText) {
+    Table(KindUnits).SetValue(0, 27, 20);
+    Show(KindUnits, 0);
+    TypeKeys("UnitArmor", "-");
+    EXPECT_EQ(Text("UnitArmor"), "-") << "no number yet: nothing written, nothing refused";
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
+    EXPECT_TRUE(ui.statusMessages.empty());
+    TypeKeys("UnitArmor", "-5");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), -5);
+    EXPECT_EQ(Text("UnitArmor"), "-5") << "shown as stored only when the typing ends";
+    binding.ExitEdit("UnitArmor");
+    EXPECT_EQ(Text("UnitArmor"), "251");
+
+    TypeKeys("UnitArmor", "30");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 30);
+    TypeKeys("UnitArmor", "300");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 30) << "too large: not written";
+    EXPECT_EQ(Text("UnitArmor"), "300");
+    EXPECT_EQ(ui.statusMessages.back(), ArmorRange);
+    binding.ExitEdit("UnitArmor");
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), -5) << "back to the value before the typing, not the last that fitted";
+    EXPECT_EQ(Text("UnitArmor"), "251");
+    ASSERT_EQ(ws.Edits.Size(), 1u) << "the refused typing left no step";
+    ws.UndoExecute();
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
+}
+
+TEST_F(Binding, ATypingWritesIntoTheEntriesShownWhenItBeganAndEndsWithThem) {
+    Show(KindUnits, 3);
+    TypeKeys("UnitArmor", "9");
+    Show(KindUnits, 5);  // another entry shown ends the typing
+    EXPECT_EQ(Table(KindUnits).Value(3, 27), 9);
+    EXPECT_EQ(Text("UnitArmor"), "0");
+    TypeKeys("UnitArmor", "300");
+    controls.Select({6});  // the tree moved without the box being left
+    binding.FinishTyping();
+    EXPECT_EQ(Table(KindUnits).Value(5, 27), 0);
+    EXPECT_EQ(Table(KindUnits).Value(6, 27), 0);
+    EXPECT_EQ(ws.Edits.Size(), 1u);
+}
+
+TEST_F(Binding, TheRangeMessageNamesTheFieldAsThePageShowsIt) {
+    controls.controls["UnitArmor"].Caption = "Plating:";
+    Show(KindUnits, 0);
+    Type("UnitArmor", "300");
+    EXPECT_EQ(ui.statusMessages.back(), "Plating takes 0 to 255");
+    controls.controls["UnitArmor"].Caption = "Armor:";
+    Type("UnitArmor", "300");
+    EXPECT_EQ(ui.statusMessages.back(), ArmorRange);
+}
+
+// Divided fields: a fraction is shown and typed as a decimal, stored to the nearest whole raw value.
+struct FractionCase {
+    const char* control;
+    int variable;
+    const char* typed;
+    int32_t stored;
+    const char* shown;
+    const char* status;  // "" for none
+};
+
+class Fractions : public Binding, public testing::WithParamInterface<FractionCase> {};
+
+TEST_P(Fractions, ADecimalIsStoredToTheNearestValueAndSaidWhenRounded) {
+    const FractionCase& c = GetParam();
+    Show(KindUnits, 1);
+    Type(c.control, c.typed);
+    EXPECT_EQ(Table(KindUnits).Value(1, c.variable), c.stored);
+    EXPECT_EQ(Text(c.control), c.shown);
+    if (*c.status)
+        EXPECT_EQ(ui.statusMessages.back(), c.status);
+    else
+        EXPECT_TRUE(ui.statusMessages.empty()) << ui.statusMessages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, Fractions,
+    testing::Values(FractionCase{"UnitHP", 8, "10.5", 2688, "10.5", ""},
+                    FractionCase{"UnitHP", 8, "10.25", 2624, "10.25", ""},
+                    FractionCase{"UnitHP", 8, "10.3", 2637, "10.3",
+                                 "Hit Points 10.3 is stored as 10.30078125, the nearest value the field holds"},
+                    FractionCase{"UnitHP", 8, "99999999", 0, "0", "Hit Points takes 0 to 8388607"},
+                    FractionCase{"UnitSupProv", 50, "1.5", 3, "1.5", ""},
+                    FractionCase{"UnitSupProv", 50, "2", 4, "2", ""}));
+
+TEST_F(Binding, AStoredFractionIsShownAndKeptByTheHalfBox) {
+    Table(KindUnits).SetValue(0, 8, 2688);
+    Table(KindUnits).SetValue(0, 50, 3);
+    Show(KindUnits, 0);
+    EXPECT_EQ(Text("UnitHP"), "10.5");
+    EXPECT_EQ(Text("UnitSupProv"), "1.5");
+    EXPECT_TRUE(controls.Checked("UnitSupProv05"));
+    Click("UnitSupProv05");
+    EXPECT_EQ(Table(KindUnits).Value(0, 50), 2);
+    EXPECT_EQ(Text("UnitSupProv"), "1");
+}
 
 // Each size and divisor: the largest number that fits is stored, the next one is refused with
 // the field's range and changes nothing.
@@ -82,7 +183,7 @@ TEST_P(Ranges, TheLargestFittingNumberIsStoredAndTheNextIsRefused) {
     Type(c.control, c.tooLarge);
     EXPECT_EQ(Table(c.kind).Value(1, c.variable), c.stored);
     EXPECT_EQ(Text(c.control), c.fits) << "the stored value is shown again";
-    EXPECT_EQ(ui.statusMessages, std::vector<std::string>{c.status});
+    EXPECT_EQ(ui.statusMessages.back(), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,13 +237,14 @@ TEST_F(Binding, AFourByteMinusOneShowsUnsignedAndCannotBeTypedBack) {
     EXPECT_EQ(Text("UnitConstruction"), "4294967295");
 }
 
-TEST_F(Binding, AnEmptiedBoxWritesZeroAndShowsItOnlyWhenLeft) {
+TEST_F(Binding, AnEmptiedBoxWritesZeroOnlyWhenLeft) {
     Table(KindUnits).SetValue(0, 45, 150);
     Show(KindUnits, 0);
-    Type("UnitMinerals", "");
-    EXPECT_EQ(Table(KindUnits).Value(0, 45), 0);
+    TypeKeys("UnitMinerals", "");
+    EXPECT_EQ(Table(KindUnits).Value(0, 45), 150);
     EXPECT_EQ(Text("UnitMinerals"), "");
     binding.ExitEdit("UnitMinerals");
+    EXPECT_EQ(Table(KindUnits).Value(0, 45), 0);
     EXPECT_EQ(Text("UnitMinerals"), "0");
     binding.ExitEdit("UnitMinerals");  // a box that is not empty stays as it is
     EXPECT_EQ(Text("UnitMinerals"), "0");

@@ -191,12 +191,6 @@ TEST_F(SafeEditing, TheWheelOverAnUnfocusedListOrUpDownChangesNothingAndScrollsT
     for (QWidget* part : {static_cast<QWidget*>(upDown), static_cast<QWidget*>(upDown->UpButton())}) Wheel(part, 1);
     EXPECT_EQ(Table(KindUnits).Value(0, 26), 1);
     EXPECT_EQ(Table(KindUnits).Value(0, 47), 48);
-
-    // With the focus, the wheel steps the list as a person means it to.
-    auto* size = Find<QComboBox>("UnitSize");
-    size->setFocus();
-    Wheel(size, 1);
-    EXPECT_NE(size->currentIndex(), 1);
 }
 
 // ---- numbers that do not fit ----
@@ -208,13 +202,16 @@ TEST_F(SafeEditing, ANumberTooLargeForItsFieldWritesNothingAndTheStatusBarGivesT
     QLineEdit* armor = Edit("UnitArmor");
     Paste(armor, "300");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
-    EXPECT_EQ(armor->text(), "20") << "the stored value is shown again";
     EXPECT_EQ(Status(), "Armor takes 0 to 255");
+    QTest::keyClick(armor, Qt::Key_Tab);
+    EXPECT_EQ(armor->text(), "20") << "the stored value is shown again when the box is left";
 
-    // Typed key by key, the keystroke that makes it too large is taken back.
+    // Typed key by key, what fits is written at once; the box left on "300" goes back to 20.
     Type(armor, "300");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), 30);
-    EXPECT_EQ(armor->text(), "30");
+    QTest::keyClick(armor, Qt::Key_Return);
+    EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
+    EXPECT_EQ(armor->text(), "20");
 
     // The page switch shows the file name again.
     window->Editors->setCurrentIndex(KindWeapons);
