@@ -49,7 +49,9 @@ EditorBinding::EditorBinding(MainWindow& window)
     }
     // A command's shortcut ends the typing under way before the command acts (a save, a copy, a
     // page switch), as leaving the box would.
-    qApp->installEventFilter(new ShortcutWatch(this, [this] { binding_.FinishTyping(); }));
+    qApp->installEventFilter(new ShortcutWatch(this, [this] {
+        if (!released_) binding_.FinishTyping();
+    }));
 }
 
 QWidget* EditorBinding::PageWidget(const PageMap& map) const {
@@ -162,6 +164,7 @@ void EditorBinding::ShowPage(int kind, int unitPage) {
 }
 
 bool EditorBinding::eventFilter(QObject* watched, QEvent* event) {
+    if (released_) return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut) {
         const QVariant name = watched->property(ControlNameProperty);
         if (name.isValid()) binding_.ExitEdit(name.toString().toStdString());

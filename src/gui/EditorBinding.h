@@ -50,6 +50,9 @@ public:
     // Sizes the edit boxes of the built pages for the formats the start-up read.
     void FitToFormats();
 
+    // The window is going: the controls' events reach the binding no more.
+    void Release() { released_ = true; }
+
     // Shows entry `id` in the controls of page `page` (for units, the current unit page).
     void ShowEntry(int id, int page);
     // The Show handler of a page as the page switch runs it (string-table lists refill only then).
@@ -70,6 +73,7 @@ private:
     std::vector<PagePreparation> preparations_;
     // The page whose handler ran when it became visible, until the events of that moment are done.
     std::optional<std::pair<int, int>> justShown_;
+    bool released_ = false;
 };
 
 }  // namespace ostrel

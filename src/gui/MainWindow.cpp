@@ -67,7 +67,10 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
         move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The focus leaves the boxes as the widgets go: nothing of the window may answer it then.
+    pages_->Release();
+}
 
 bool MainWindow::Start() {
     startingUp_ = true;

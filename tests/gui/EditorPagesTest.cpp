@@ -69,17 +69,20 @@ TEST_F(EditorPages, MinimumRangeInSixteenths) {
     EXPECT_EQ(Table(KindWeapons).Value(3, 4), 112);
 }
 
-TEST_F(EditorPages, InvalidTextRevertsOnTheKeystrokeThatMadeIt) {
+TEST_F(EditorPages, AMinusIsStillTypingAndANegativeFormIsStoredAsTyped) {
     Start();
     Table(KindUnits).SetValue(0, 27, 20);  // armor, one byte
     Show(KindUnits, 0);
     QLineEdit* armor = Edit("UnitArmor");
     Type(armor, "-");
-    EXPECT_EQ(armor->text(), "20");
+    EXPECT_EQ(armor->text(), "-");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
+    QTest::keyClick(armor, Qt::Key_Tab);
+    EXPECT_EQ(armor->text(), "20");
 
     Paste(armor, "-5");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), -5);
+    QTest::keyClick(armor, Qt::Key_Return);
     EXPECT_EQ(armor->text(), "251");
 }
 
@@ -90,6 +93,7 @@ TEST_F(EditorPages, ANumberBeyondSignedThirtyTwoBitsReverts) {
     QLineEdit* image = Edit("UnitConstruction");
     EXPECT_EQ(image->text(), "4294967295");
     Paste(image, "4294967295");
+    QTest::keyClick(image, Qt::Key_Return);
     EXPECT_EQ(Table(KindUnits).Value(0, 4), -1);
     EXPECT_EQ(image->text(), "4294967295");
 }
@@ -102,9 +106,10 @@ TEST_F(EditorPages, AnEmptiedBoxStoresZeroAndShowsItWhenLeft) {
     minerals->setFocus();
     minerals->selectAll();
     QTest::keyClick(minerals, Qt::Key_Backspace);
-    EXPECT_EQ(Table(KindUnits).Value(0, 45), 0);
+    EXPECT_EQ(Table(KindUnits).Value(0, 45), 150) << "still typing";
     EXPECT_EQ(minerals->text(), "");
     Edit("UnitVespene")->setFocus();
+    EXPECT_EQ(Table(KindUnits).Value(0, 45), 0);
     EXPECT_EQ(minerals->text(), "0");
 }
 
@@ -173,13 +178,14 @@ TEST_F(EditorPages, SupplyInHalves) {
     Table(KindUnits).SetValue(0, 50, 9);
     Show(KindUnits, 0);
     auto* half = Find<QCheckBox>("UnitSupProv05");
-    EXPECT_EQ(Edit("UnitSupProv")->text(), "4");
+    EXPECT_EQ(Edit("UnitSupProv")->text(), "4.5");
     EXPECT_TRUE(half->isChecked());
-    Type(Edit("UnitSupProv"), "5");
-    EXPECT_EQ(Table(KindUnits).Value(0, 50), 11);
-    Click(half);
+    Type(Edit("UnitSupProv"), "5");  // the whole value: 10 halves
     EXPECT_EQ(Table(KindUnits).Value(0, 50), 10);
-    EXPECT_FALSE(half->isChecked());
+    Click(half);  // leaves the box too
+    EXPECT_EQ(Table(KindUnits).Value(0, 50), 11);
+    EXPECT_TRUE(half->isChecked());
+    EXPECT_EQ(Edit("UnitSupProv")->text(), "5.5");
 }
 
 TEST_F(EditorPages, SoundsAndTheirDisabledLook) {

@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "dat/FileData.h"
 #include "editor/ControlMap.h"
@@ -44,15 +42,6 @@ protected:
     void Show(int kind, int id, int unitPage = UnitPageBasic) {
         EditorWindow::Show(kind, id, unitPage);
         QCoreApplication::processEvents();
-    }
-    // A turn of the wheel over a widget, delivered as the platform delivers it (spontaneous, so an
-    // ignored turn goes on to the widgets behind it).
-    void Wheel(QWidget* widget, int notches) {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(widget, &event);
     }
     QString Status() const { return window->statusBar()->currentMessage(); }
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,8 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "dat/FileData.h"
 #include "gui/MainWindow.h"
@@ -48,13 +47,6 @@ protected:
             QTest::keyClick(box, Qt::Key_Return);
         else
             QTest::keyClick(box, Qt::Key_Tab);
-    }
-    void Wheel(QWidget* widget, int notches) {
-        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
-        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&event);
-        qApp->notify(widget, &event);
     }
     QString Status() const { return window->statusBar()->currentMessage(); }
     size_t Steps() { return window->workspace().Edits.Size(); }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <memory>
 
 #include "editor/ControlMap.h"
@@ -86,6 +88,15 @@ protected:
     void Step(const char* upDown, int direction) {
         auto* buttons = Find<UpDownButtons>(upDown);
         Click(direction > 0 ? buttons->UpButton() : buttons->DownButton());
+    }
+    // A turn of the wheel over a widget, delivered as the platform delivers it (spontaneous, so an
+    // ignored turn goes on to the widgets behind it).
+    void Wheel(QWidget* widget, int notches) {
+        const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+        QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(widget, &event);
     }
     // The colour a control shows in its middle (its background, for an empty box).
     QColor Background(QWidget* control) {
