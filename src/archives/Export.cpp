@@ -6,8 +6,10 @@
 #include <fstream>
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include "archives/ArchiveNames.h"
+#include "archives/ArchiveWrite.h"
 #include "archives/Mpq.h"
 #include "archives/ReaderProcess.h"
 #include "dat/Kinds.h"
@@ -59,9 +61,55 @@ std::string ExportFailedMessage(const std::string& name, const std::string& arch
     return "Could not export " + name + " into \"" + archivePath + "\". " + reason + "\nNothing was written.";
 }
 
+std::string LibraryFailedMessage(const std::string& archivePath) {
+    return "The archive \"" + archivePath + "\" could not be written: the MPQ library failed on it.";
+}
+
 // ---- ArchiveExport ----
 
-ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(archivePath)) {
+namespace {
+
+std::string Capitalized(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+std::string NothingWritten(const std::string& archivePath, const std::string& reason) {
+    return "Could not write the archive \"" + archivePath + "\". " + reason + "\nNothing was written.";
+}
+
+constexpr const char* SignatureFileName = "(signature)";
+
+std::string SystemReason(const std::error_code& ec) {
+    if (ec == std::errc::no_space_on_device) return "There is not enough space on the disk.";
+    return ec.message() + ".";
+}
+
+// The game reads every archive as the format's first version, whatever its header claims; the
+// library believes the claim and follows fields that a first-version header does not have. The
+// header of the archive written says what the game reads.
+std::error_code HeaderAsFirstVersion(const std::string& path, uint64_t headerAt) {
+    constexpr uint64_t SizeField = 4, VersionField = 12;
+    constexpr uint8_t FirstVersion[] = {32, 0, 0, 0};  // the header's size; the version is 0
+    std::fstream file(NativePath(path), std::ios::binary | std::ios::in | std::ios::out);
+    uint8_t version[2] = {};
+    file.seekg(static_cast<std::streamoff>(headerAt + VersionField));
+    if (!file.read(reinterpret_cast<char*>(version), 2)) return std::make_error_code(std::errc::io_error);
+    if (version[0] == 0 && version[1] == 0) return {};
+    file.seekp(static_cast<std::streamoff>(headerAt + SizeField));
+    file.write(reinterpret_cast<const char*>(FirstVersion), 4);
+    file.seekp(static_cast<std::streamoff>(headerAt + VersionField));
+    file.write(reinterpret_cast<const char*>(FirstVersion + 2), 2);
+    return file.flush() ? std::error_code{} : std::make_error_code(std::errc::io_error);
+}
+
+}  // namespace
+
+ArchiveExport::ArchiveExport(std::string archivePath, const std::function<void()>& waiting,
+                             std::shared_ptr<ReaderSession> reader)
+    : givenPath_(std::move(archivePath)), archivePath_(FollowLinks(givenPath_)), reader_(std::move(reader)) {
+    if (auto refused = WhyNotWritable(archivePath_)) throw Error(NothingWritten(givenPath_, *refused + "."));
+    TakeLock(waiting);
     // Working copies left by an export that was killed go first.
     RemoveStaleTemporaries(NativePath(archivePath_).string());
     workPath_ = TemporaryPathBeside(archivePath_);
@@ -69,8 +117,23 @@ ArchiveExport::ArchiveExport(std::string archivePath) : archivePath_(std::move(a
     existing_ = FileExists(archivePath_) && !IsEmptyFile(archivePath_);
 }
 
+void ArchiveExport::TakeLock(const std::function<void()>& waiting) {
+    const auto giveUp = std::chrono::steady_clock::now() + LockWaitLimit;
+    for (;;) {
+        std::string why;
+        switch (lock_.TryLock(archivePath_, why)) {
+            case WriteLock::Locked: return;
+            case WriteLock::Failed: throw Error(NothingWritten(givenPath_, "It cannot be locked for writing: " + why + "."));
+            case WriteLock::Busy: break;
+        }
+        if (std::chrono::steady_clock::now() >= giveUp)
+            throw Error("The archive \"" + givenPath_ + "\" is in use: another program is writing into it.\nNothing was written.");
+        if (waiting) waiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 ArchiveExport::~ArchiveExport() {
-    writer_.reset();
     std::error_code ignored;
     fs::remove(CompactionPath(), ignored);
     if (!committed_) fs::remove(workPath_, ignored);
@@ -79,23 +142,29 @@ ArchiveExport::~ArchiveExport() {
 // The library compacts an archive into a file of this name beside it; one that fails leaves it.
 std::string ArchiveExport::CompactionPath() const { return workPath_ + ".tmp"; }
 
-MpqWriter& ArchiveExport::OpenWorkingCopy() {
-    if (writer_) return *writer_;
-    if (existing_) {
-        std::string damaged;
-        if (!MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged))
-            throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
-        // Everything the archive holds must survive the export, so each of its files is read whole
-        // by the archive reader (only whether it could be is kept). That runs beside the copy, but ends before the library writes a byte:
-        // the tables of a damaged archive can stop the library in the middle of an add.
-        everyFileBefore_ =
-            std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
-        if (std::error_code ec = CopyWholeFile(archivePath_, workPath_))
-            throw Error("The archive cannot be copied. " + ec.message() + ".");
-        TakeEveryFileBefore();
-    }
-    writer_ = std::make_unique<MpqWriter>(workPath_, existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create);
-    return *writer_;
+void ArchiveExport::PrepareWorkingCopy() {
+    if (prepared_) return;
+    prepared_ = true;
+    if (!existing_) return;
+    std::string damaged;
+    MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen, &damaged);
+    if (!original)
+        throw Error(damaged.empty() ? "The file is not an MPQ archive." : "The archive is damaged: " + damaged);
+    // The library renews a signature when it writes, and fails doing so; an archive written
+    // without renewing it would carry a signature that no longer matches.
+    if (original->HasFile(SignatureFileName))
+        throw Error("The archive is signed (it holds a " + std::string(SignatureFileName) +
+                    " file), and its signature cannot be renewed.");
+    const uint64_t headerAt = original->Facts().HeaderOffset;
+    original.reset();
+    // Everything the archive holds must survive the export, so each of its files is read whole
+    // by the archive reader (only whether it could be is kept), beside the copy.
+    everyFileBefore_ =
+        std::async(std::launch::async, [this] { return reader_->ReadEveryFile(archivePath_, false); });
+    std::error_code ec = CopyWholeFile(archivePath_, workPath_);
+    if (!ec) ec = HeaderAsFirstVersion(workPath_, headerAt);
+    TakeEveryFileBefore();
+    if (ec) throw Error("The archive cannot be copied. " + SystemReason(ec));
 }
 
 void ArchiveExport::TakeEveryFileBefore() {
@@ -110,32 +179,34 @@ void ArchiveExport::TakeEveryFileBefore() {
                         entry.WhyNot.substr(0, entry.WhyNot.size() - 1) + ") and would be lost.");
 }
 
-bool ArchiveExport::AddTo(const std::string& name,
-                          const std::function<void(MpqWriter&, const std::string&, unsigned)>& add) {
+bool ArchiveExport::AddTo(const std::string& name, Bytes data) {
     std::optional<std::string> internal = ExportInternalName(name);
     if (!internal) return false;
     try {
-        MpqWriter& writer = OpenWorkingCopy();
-        add(writer, *internal, existing_ ? AddCompressed | AddReplace : AddCompressed);
+        PrepareWorkingCopy();
     } catch (const Error& e) {
-        throw Error(ExportFailedMessage(name, archivePath_, e.what()));
+        throw Error(ExportFailedMessage(name, givenPath_, e.what()));
     }
+    // A name given twice is written once, with the last bytes.
+    auto same = std::find_if(added_.begin(), added_.end(), [&](const Added& a) { return a.Internal == *internal; });
+    if (same != added_.end())
+        *same = Added{name, *internal, std::move(data)};
+    else
+        added_.push_back(Added{name, *internal, std::move(data)});
     return true;
 }
 
-bool ArchiveExport::Add(const std::string& name, const Bytes& data) {
-    return AddTo(name, [this, &data](MpqWriter& writer, const std::string& internal, unsigned flags) {
-        writer.AddFromMemory(internal, data, flags);
-        added_[internal] = data;
-    });
-}
+bool ArchiveExport::Add(const std::string& name, const Bytes& data) { return AddTo(name, data); }
 
 bool ArchiveExport::AddDiskFile(const std::string& name, const std::string& sourcePath) {
-    return AddTo(name, [this, &sourcePath](MpqWriter& writer, const std::string& internal, unsigned flags) {
-        Bytes data = ReadWholeFile(sourcePath);
-        writer.AddFromMemory(internal, data, flags);
-        added_[internal] = std::move(data);
-    });
+    if (!ExportInternalName(name)) return false;
+    Bytes data;
+    try {
+        data = ReadWholeFile(sourcePath);
+    } catch (const Error& e) {
+        throw Error(ExportFailedMessage(name, givenPath_, e.what()));
+    }
+    return AddTo(name, std::move(data));
 }
 
 namespace {
@@ -191,11 +262,11 @@ void ArchiveExport::CheckAddedFiles() const {
     if (!written) throw Error("The archive written cannot be read back.");
     written->ShareReader(reader_);
     std::vector<std::string> addedNames;
-    for (const auto& [internal, data] : added_) addedNames.push_back(internal);
+    for (const Added& added : added_) addedNames.push_back(added.Internal);
     std::vector<std::string> whyNot;
     std::vector<std::optional<Bytes>> readBack = written->ReadFiles(addedNames, MpqFile::DefaultMaxFileSize, whyNot);
     for (size_t i = 0; i < addedNames.size(); ++i)
-        if (readBack[i] != added_.at(addedNames[i]))
+        if (readBack[i] != added_[i].Data)
             throw Error(addedNames[i] + " does not read back as it was written" +
                         (whyNot[i].empty() ? "." : ": " + whyNot[i]));
 }
@@ -210,8 +281,8 @@ void ArchiveExport::CheckFilesCarriedOver() const {
     MpqArchivePtr original = MpqArchive::Open(archivePath_, PriorityTestOpen);
     if (!original) throw Error("The archive cannot be read again.");
     std::vector<MpqArchive::Entry> changed;
-    for (const auto& [internal, data] : added_)
-        if (auto entry = original->EntryOf(internal)) changed.push_back(*entry);
+    for (const Added& added : added_)
+        if (auto entry = original->EntryOf(added.Internal)) changed.push_back(*entry);
     for (const char* own : {"(listfile)", "(attributes)", "(signature)"})
         if (auto entry = original->EntryOf(own)) changed.push_back(*entry);
 
@@ -241,28 +312,30 @@ void ArchiveExport::CheckFilesCarriedOver() const {
 }
 
 void ArchiveExport::Commit() {
-    if (!writer_) return;  // nothing was added
-    auto failed = [this](const std::string& reason) {
-        return Error("Could not write the archive \"" + archivePath_ + "\". " + reason + "\nNothing was written.");
-    };
+    if (added_.empty()) return;
+    ArchiveWriteRequest request;
+    request.Path = workPath_;
+    request.Mode = existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create;
+    request.AddFlags = existing_ ? AddCompressed | AddReplace : AddCompressed;
+    for (const Added& added : added_) request.Files.push_back({added.Internal, added.Data});
+    const ArchiveWriteOutcome outcome = reader_->Write(request);
+    switch (outcome.What) {
+        case ArchiveWriteOutcome::Written: break;
+        case ArchiveWriteOutcome::FileRefused:
+            throw Error(ExportFailedMessage(added_[outcome.File].Name, givenPath_, outcome.Reason));
+        case ArchiveWriteOutcome::LibraryFailed: throw Error(LibraryFailedMessage(givenPath_));
+        case ArchiveWriteOutcome::CloseFailed:
+        case ArchiveWriteOutcome::CannotStart: throw Error(NothingWritten(givenPath_, Capitalized(outcome.Reason)));
+    }
     try {
-        // Replaced files leave their space behind. Giving it back rewrites the whole archive, so
-        // that waits until it is worth it; a compaction that the library refuses (it must know every
-        // file's name) leaves a valid archive that is merely larger.
-        if (writer_->UnusedBytes() * CompactionShare >= writer_->DataBytes() && !writer_->Compact()) {
-            std::error_code ignored;
-            fs::remove(CompactionPath(), ignored);
-        }
-        writer_->Close();
-        writer_.reset();
         // The working copy takes the archive's place only when everything reads back.
         CheckFilesCarriedOver();
         CheckAddedFiles();
     } catch (const Error& e) {
-        writer_.reset();
-        throw failed(e.what());
+        throw Error(NothingWritten(givenPath_, e.what()));
     }
-    if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_)) throw failed(ec.message() + ".");
+    if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_))
+        throw Error(NothingWritten(givenPath_, SystemReason(ec)));
     committed_ = true;
 }
 

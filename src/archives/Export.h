@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <future>
 #include <map>
@@ -10,6 +11,7 @@
 #include "archives/ReaderProcess.h"
 #include "strings/StringList.h"
 #include "util/FileIo.h"
+#include "util/WriteLock.h"
 
 namespace ostrel {
 
@@ -31,22 +33,29 @@ ExportTarget ClassifyExportTarget(const std::string& path);
 bool AddFileToArchive(const std::string& archivePath, const std::string& name, const Bytes* data,
                       const std::string& sourcePath = "");
 
-// Writing several files into one archive in one pass: a working copy beside the archive is opened
-// once at the first file, takes every file, is compacted at most once (only when the space left by
-// replaced files has grown to a CompactionShare-th of the archive's data, and the library can),
-// closed once, and then takes the archive's place. A failure thus
-// leaves the archive (or the absence of one) byte for byte as it was, and the working copy is
-// removed (one left by an export that was killed goes at the next export to that archive).
+// Writing several files into one archive in one pass. The archive is locked for writing from the
+// start (a second writer waits for the first, see WriteLock); a symbolic link is written through
+// to its target, and a write-protected archive is refused. At the first file a working copy
+// beside the archive is made; at the commit the MPQ library, in the archive reader's process
+// (archives/ArchiveWrite.h), adds every file to it, compacts it at most once (only when the space
+// left by replaced files has grown to an eighth of the archive's data, and the library can) and
+// closes it, and the copy then takes the archive's place. A failure, also a crash of the library,
+// thus leaves the archive (or the absence of one) byte for byte as it was, and the working copy
+// is removed (one left by an export that was killed goes at the next export to that archive).
 //
 // Nothing is lost on the way: an existing archive holding a file that cannot be read is refused
 // before anything is written, and the working copy replaces it only when every file it held
 // (other than those replaced) and every file added read back as they were.
 class ArchiveExport {
 public:
-    // An archive is compacted once this many times its unused space reaches its data's size.
-    static constexpr uint64_t CompactionShare = 8;
+    // How long an export waits for another writer of the archive before it gives up.
+    static constexpr std::chrono::seconds LockWaitLimit{60};
 
-    explicit ArchiveExport(std::string archivePath);
+    // Takes the archive's lock; `waiting`, when given, is called about ten times a second while
+    // another writer holds it. Throws Error when the archive may not be written (write-protected,
+    // in use beyond the wait limit); nothing is written then.
+    explicit ArchiveExport(std::string archivePath, const std::function<void()>& waiting = {},
+                           std::shared_ptr<ReaderSession> reader = std::make_shared<ReaderSession>());
     ~ArchiveExport();
     ArchiveExport(const ArchiveExport&) = delete;
     ArchiveExport& operator=(const ArchiveExport&) = delete;
@@ -55,13 +64,14 @@ public:
     // when `name` has none (nothing is added); throws Error naming the file and the archive.
     bool Add(const std::string& name, const Bytes& data);
     bool AddDiskFile(const std::string& name, const std::string& sourcePath);
-    // Closes the working copy, which then replaces the archive. Throws Error when it cannot; the
-    // archive is then as it was. Nothing happens when nothing was added.
+    // Writes every file added into the working copy, which then replaces the archive. Throws
+    // Error when it cannot; the archive is then as it was. Nothing happens when nothing was added.
     void Commit();
 
 private:
-    bool AddTo(const std::string& name, const std::function<void(MpqWriter&, const std::string&, unsigned)>& add);
-    MpqWriter& OpenWorkingCopy();
+    void TakeLock(const std::function<void()>& waiting);
+    bool AddTo(const std::string& name, Bytes data);
+    void PrepareWorkingCopy();
     // Waits for the reading of every file the archive held; throws Error when one cannot be read.
     void TakeEveryFileBefore();
     // Each throws Error saying what would be lost or changed: the files added must read back as
@@ -70,17 +80,27 @@ private:
     void CheckFilesCarriedOver() const;
     std::string CompactionPath() const;
 
-    std::string archivePath_;
+    std::string givenPath_;    // as named, for messages
+    std::string archivePath_;  // the file written: the target of a link
     std::string workPath_;
+    WriteLock lock_;
     bool existing_ = false;
-    std::unique_ptr<MpqWriter> writer_;
+    bool prepared_ = false;
     bool committed_ = false;
-    // One archive reader reads every file of the archive while the export copies it, then the
-    // files added back out of the working copy.
-    std::shared_ptr<ReaderSession> reader_ = std::make_shared<ReaderSession>();
+    // One archive reader reads every file of the archive while the export copies it, writes the
+    // working copy, then reads the files added back out of it.
+    std::shared_ptr<ReaderSession> reader_;
     std::future<std::vector<MpqArchive::Entry>> everyFileBefore_;  // read while the export copies
-    std::map<std::string, Bytes> added_;      // by internal name
+    struct Added {
+        std::string Name;  // as given
+        std::string Internal;
+        Bytes Data;
+    };
+    std::vector<Added> added_;  // in order, one per internal name
 };
+
+// "The archive \"{path}\" could not be written: the MPQ library failed on it."
+std::string LibraryFailedMessage(const std::string& archivePath);
 
 // The message shown when a file could not be exported; it names the file and the archive.
 std::string ExportFailedMessage(const std::string& name, const std::string& archivePath, const std::string& reason);

@@ -79,6 +79,17 @@ void EncryptMpqWords(std::span<uint32_t> words, uint32_t key) {
     }
 }
 
+uint32_t MpqHashString(std::string_view name, uint32_t type) {
+    const auto& table = CryptTable();
+    uint32_t seed1 = 0x7FED7FED, seed2 = 0xEEEEEEEE;
+    for (char c : name) {
+        uint32_t ch = static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c == '/' ? '\\' : c);
+        seed1 = table[(type << 8) + ch] ^ (seed1 + seed2);
+        seed2 = ch + seed1 + seed2 + (seed2 << 5) + 3;
+    }
+    return seed1;
+}
+
 ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read) {
     // The first header found, as the library and the game look for it.
     for (uint64_t at = 0; at < fileSize; at += HeaderAlignment) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrel {
@@ -76,5 +77,9 @@ std::optional<std::string> CheckArchivedFile(const ArchivedFileFacts& file, cons
 void DecryptMpqWords(std::span<uint32_t> words, uint32_t key);
 void EncryptMpqWords(std::span<uint32_t> words, uint32_t key);
 inline constexpr uint32_t MpqBlockTableKey = 0xEC83B3A3;
+
+// The format's hash of a name (letter case ignored): of `type` 0 for its place in the hash table, 1
+// and 2 for the two hashes that identify it, 3 for a key (as of "(hash table)", the hash table's).
+uint32_t MpqHashString(std::string_view name, uint32_t type);
 
 }  // namespace ostrel

@@ -19,7 +19,7 @@ const char* Meaning(uint32_t code) {
         case ERROR_NOT_ENOUGH_MEMORY: return "There is not enough memory";
         case ERROR_NOT_SUPPORTED: return "The MPQ library does not support this kind of archive";
         case ERROR_INVALID_PARAMETER: return "The MPQ library was given a value it cannot use";
-        case ERROR_DISK_FULL: return "The disk is full";
+        case ERROR_DISK_FULL: return "There is not enough space on the disk";
         case ERROR_ALREADY_EXISTS: return "A file of that name is already in the archive";
         case ERROR_BAD_FORMAT: return "The file is not an MPQ archive";
         case ERROR_HANDLE_EOF: return "The data ends too early";

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "archives/ArchiveWrite.h"
 #include "archives/Mpq.h"
 #include "util/FileIdentity.h"
 
@@ -143,9 +144,17 @@ std::optional<std::vector<MpqArchive::Entry>> EntriesOf(const Bytes& list) {
     return entries;
 }
 
+// How many files a list record lists; nullopt for any other record.
+std::optional<uint32_t> ListedCount(const Record& record);
+
 constexpr const char* EveryFileOption = "--every";
 constexpr const char* ServeOption = "--serve";
 constexpr char ListRecordKind = 'L';
+
+std::optional<uint32_t> ListedCount(const Record& record) {
+    if (record.Kind != ListRecordKind || record.Payload.size() < 4) return std::nullopt;
+    return U32At(record.Payload.data());
+}
 
 }  // namespace
 
@@ -287,13 +296,17 @@ std::vector<MpqArchive::Entry> ReaderSession::ReadEveryFile(const std::string& a
     while (!entries || done < entries->size()) {
         std::string startFailure;
         size_t skip = done;
+        // The list is decoded once, when it arrives, not at every part of the answer after it.
+        std::optional<size_t> wanted;
         std::vector<Record> records = Run(
             {EveryFileOption, archivePath, std::to_string(skip), withData ? "1" : "0"},
             [&](const std::vector<Record>& got) {
                 if (got.empty()) return SIZE_MAX;
-                if (got.front().Kind != ListRecordKind) return size_t{1};
-                std::optional<std::vector<MpqArchive::Entry>> listed = EntriesOf(got.front().Payload);
-                return listed ? 1 + listed->size() - std::min(skip, listed->size()) : 1;
+                if (!wanted) {
+                    std::optional<uint32_t> count = ListedCount(got.front());
+                    wanted = count ? 1 + *count - std::min<size_t>(skip, *count) : 1;
+                }
+                return *wanted;
             },
             startFailure);
         if (!startFailure.empty()) {
@@ -327,6 +340,33 @@ std::vector<MpqArchive::Entry> ReaderSession::ReadEveryFile(const std::string& a
     return std::move(*entries);
 }
 
+ArchiveWriteOutcome ReaderSession::Write(const ArchiveWriteRequest& request) {
+    // A record for each file added, then one for the close; the first reason ends the answer.
+    const size_t steps = request.Files.size() + 1;
+    std::string startFailure;
+    std::vector<Record> records = Run(
+        WriteRequestFields(request),
+        [steps](const std::vector<Record>& got) {
+            return !got.empty() && got.back().Kind == ReasonRecord ? got.size() : steps;
+        },
+        startFailure);
+    ArchiveWriteOutcome outcome;
+    if (!startFailure.empty()) {
+        outcome.What = ArchiveWriteOutcome::CannotStart;
+        outcome.Reason = CannotStart(program_, startFailure);
+        return outcome;
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].Kind != ReasonRecord) continue;
+        outcome.What = i < request.Files.size() ? ArchiveWriteOutcome::FileRefused : ArchiveWriteOutcome::CloseFailed;
+        outcome.File = i;
+        outcome.Reason = OutcomeOf(std::move(records[i])).WhyNot;
+        return outcome;
+    }
+    if (records.size() < steps) outcome.What = ArchiveWriteOutcome::LibraryFailed;
+    return outcome;
+}
+
 std::string ReaderProgramPath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -356,6 +396,10 @@ public:
         damaged = damaged_;
         return archive_.get();
     }
+    void Forget() {
+        archive_.reset();
+        path_.clear();
+    }
 
 private:
     MpqArchivePtr archive_;
@@ -364,12 +408,21 @@ private:
 };
 
 // Answers one request (the reader's arguments); false when the records cannot be written.
-bool Answer(const std::vector<std::string>& args, int out, OpenArchive& open) {
+bool Answer(std::vector<std::string>&& args, int out, OpenArchive& open) {
     auto send = [out](const std::optional<Bytes>& data, const std::string& why) {
         return data ? WriteRecord(out, DataRecord, data->data(), data->size())
                     : WriteRecord(out, ReasonRecord, reinterpret_cast<const uint8_t*>(why.data()), why.size());
     };
     std::string damaged;
+    if (!args.empty() && args[0] == WriteOption) {
+        std::optional<ArchiveWriteRequest> request = WriteRequestOf(std::move(args));
+        if (!request) return false;
+        // The archive written is read afresh afterwards.
+        open.Forget();
+        return PerformArchiveWrite(*request, [&send](const std::string* why) {
+            return why ? send(std::nullopt, *why) : send(Bytes{}, "");
+        });
+    }
     if (args.size() == 4 && args[0] == EveryFileOption) {
         // --every ARCHIVE SKIP WITHDATA: the list of every file, then each file from SKIP on.
         MpqArchive* archive = open.Get(args[1], damaged);
@@ -428,7 +481,8 @@ std::optional<std::vector<std::string>> NextRequest(int in) {
     std::vector<std::string> args;
     for (uint32_t i = 0; i < *count; ++i) {
         std::optional<uint32_t> size = ReadU32(in);
-        if (!size || *size > 1u << 20) return std::nullopt;
+        // Fields of a write carry whole files.
+        if (!size || *size > 1u << 30) return std::nullopt;
         std::string arg(*size, '\0');
         if (!ReadExactly(in, arg.data(), arg.size())) return std::nullopt;
         args.push_back(std::move(arg));
@@ -441,14 +495,25 @@ std::optional<std::vector<std::string>> NextRequest(int in) {
 int RunArchiveReader(int argc, char** argv, int out) {
     signal(SIGPIPE, SIG_DFL);
     SetUnpackInThisProcess(true);
-    OpenArchive open;
+    OpenArchive openArchive;
     if (argc == 2 && std::string(argv[1]) == ServeOption) {
-        while (std::optional<std::vector<std::string>> request = NextRequest(STDIN_FILENO))
-            if (!Answer(*request, out, open)) return 1;
+        // The channel (both standard descriptors) moves off them: the library may close and
+        // reuse descriptor 0 for an archive it creates (archives/Mpq.cpp).
+        const int in = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+        const int channel = fcntl(out, F_DUPFD_CLOEXEC, 3);
+        if (in < 0 || channel < 0) return 1;
+        const int quiet = open("/dev/null", O_RDWR);
+        if (quiet >= 0) {
+            dup2(quiet, STDIN_FILENO);
+            dup2(quiet, STDOUT_FILENO);
+            if (quiet > STDERR_FILENO) close(quiet);
+        }
+        while (std::optional<std::vector<std::string>> request = NextRequest(in))
+            if (!Answer(std::move(*request), channel, openArchive)) return 1;
         return 0;
     }
     if (argc < 3) return 2;
-    return Answer(std::vector<std::string>(argv + 1, argv + argc), out, open) ? 0 : 1;
+    return Answer(std::vector<std::string>(argv + 1, argv + argc), out, openArchive) ? 0 : 1;
 }
 
 }  // namespace ostrel

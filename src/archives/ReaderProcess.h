@@ -10,6 +10,9 @@
 
 namespace ostrel {
 
+struct ArchiveWriteRequest;
+struct ArchiveWriteOutcome;
+
 // File data of archives is unpacked by the MPQ library in a process of its own: the archive reader
 // (ostrel-mpq-reader, beside the program). The checks of MpqCheck.h cover the tables the library
 // follows, but not its decompressors, which a damaged sector can crash or hang; in the reader such a
@@ -45,6 +48,9 @@ public:
     // Every file of the archive (MpqArchive::ReadEveryFile). An archive that cannot be listed gives
     // one entry without identity and the reason.
     std::vector<MpqArchive::Entry> ReadEveryFile(const std::string& archivePath, bool withData);
+    // Writes into an archive (archives/ArchiveWrite.h). A reader that crashes or takes longer than
+    // the time limit on a step gives LibraryFailed.
+    ArchiveWriteOutcome Write(const ArchiveWriteRequest& request);
 
     struct Record {
         char Kind = 0;
@@ -74,7 +80,7 @@ std::vector<ReadOutcome> ReadInReaderProcess(const std::string& program, const s
 
 // The reader's side: its arguments are ARCHIVE MAXSIZE NAME... (one record per name),
 // --every ARCHIVE SKIP WITHDATA (the list of files, then one record per file from SKIP on), or
-// --serve: requests of either form, each a count of fields and every field with its length (four
+// --serve: requests of these forms or writes (archives/ArchiveWrite.h, a record per step), each a count of fields and every field with its length (four
 // bytes, low byte first), read from standard input until it ends. Records are written to the
 // descriptor `out`. Returns the process's exit status.
 int RunArchiveReader(int argc, char** argv, int out);

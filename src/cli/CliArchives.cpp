@@ -1,6 +1,7 @@
 // Archive commands: import, export, patch, extract-defaults.
 #include <filesystem>
 #include <ostream>
+#include <utility>
 
 #include "archives/ArchiveNames.h"
 #include "archives/Export.h"
@@ -93,7 +94,10 @@ int Export(Context& c) {
     if (ClassifyExportTarget(target) == ExportTarget::Unsupported)
         throw Error("Unsupported file type. Please choose an MPQ file.");
 
-    ArchiveExport archive(target);
+    bool told = false;
+    ArchiveExport archive(target, [&] {
+        if (!std::exchange(told, true)) c.err << "Waiting: another program is writing into \"" << target << "\".\n";
+    });
     for (const std::string& file : files) {
         archive.AddDiskFile(FileNameOf(file), file);
         c.out << *ExportInternalName(FileNameOf(file)) << '\n';

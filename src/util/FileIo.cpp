@@ -48,7 +48,7 @@ Bytes ReadWholeFile(const std::string& path) {
 namespace {
 
 // A symbolic link is written through: the file it points to is replaced, the link stays a link.
-fs::path FollowLinks(const fs::path& given) {
+fs::path LinkTargetOf(const fs::path& given) {
     fs::path path = given;
     for (int hops = 0; hops < 40; ++hops) {
         std::error_code ec;
@@ -81,7 +81,7 @@ void SyncFolder(const fs::path& folder) {
 #endif
 
 void WriteRaw(const std::string& path, const char* data, size_t size) {
-    const fs::path target = FollowLinks(NativePath(path));
+    const fs::path target = LinkTargetOf(NativePath(path));
     auto fail = [&path](const char* what, int code) {
         throw Error(std::string(what) + " file \"" + path + "\". " + SystemReason(code));
     };
@@ -153,8 +153,28 @@ std::error_code CopyWholeFile(const std::string& from, const std::string& to) {
     }
 #endif
     std::error_code ec;
+    // The copy reports a disk that fills up halfway as a failure to write, whatever the reason:
+    // one that has no room for it is named as such before it starts.
+    const fs::path folder = NativePath(to).parent_path().empty() ? fs::path(".") : NativePath(to).parent_path();
+    const uintmax_t size = fs::file_size(NativePath(from), ec);
+    const fs::space_info space = fs::space(folder, ec);
+    if (!ec && space.available < size) return std::make_error_code(std::errc::no_space_on_device);
     fs::copy_file(NativePath(from), NativePath(to), fs::copy_options::overwrite_existing, ec);
+    std::error_code spaceUnknown;
+    if (ec && fs::space(folder, spaceUnknown).available == 0 && !spaceUnknown)
+        ec = std::make_error_code(std::errc::no_space_on_device);
     return ec;
+}
+
+std::string FollowLinks(const std::string& path) { return LinkTargetOf(NativePath(path)).string(); }
+
+std::optional<std::string> WhyNotWritable(const std::string& path) {
+#ifndef _WIN32
+    if (auto refused = RefusesWriting(NativePath(path))) return SystemReason(*refused);
+#else
+    (void)path;
+#endif
+    return std::nullopt;
 }
 
 void WriteFileSafely(const std::string& path, const Bytes& bytes) {

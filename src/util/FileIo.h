@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -26,6 +27,13 @@ std::error_code ReplaceWithTemporary(const std::string& temporary, const std::st
 // Copies a whole file, creating or emptying `to`. Where the file system can, the copy shares the
 // blocks of the original, which costs nothing whatever the size.
 std::error_code CopyWholeFile(const std::string& from, const std::string& to);
+
+// The file that `path` leads to through symbolic links: writers write there and keep the link.
+std::string FollowLinks(const std::string& path);
+// Why the existing file at `path` may not be written (the system's reason, "Permission denied"),
+// also where the system would let this user write anyway (as root): read-only is how a person
+// protects a file. nullopt when it may be, or does not exist.
+std::optional<std::string> WhyNotWritable(const std::string& path);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);

@@ -13,6 +13,7 @@ namespace ostrel {
 namespace {
 
 constexpr int ProgressMaximum = 50;
+constexpr const char* WaitingCaption = "Waiting for another program to finish writing into the archive...";
 
 // Writes the chosen files into `fileName` as a whole. A failure is reported, and the file is then
 // as it was before.
@@ -24,7 +25,13 @@ bool WriteChosenFiles(Workspace& ws, Ui& ui, const std::string& fileName) {
 
     ui.ProgressStart("Exporting Progress...", ProgressMaximum);
     try {
-        ArchiveExport target(fileName);
+        // Another program writing into the archive is waited for, with a moving bar.
+        int looks = 0;
+        ArchiveExport target(fileName, [&] {
+            if (looks++ == 0) ui.ProgressStart(WaitingCaption, ProgressMaximum);
+            ui.ProgressSet(looks % (ProgressMaximum + 1));
+        });
+        if (looks > 0) ui.ProgressStart("Exporting Progress...", ProgressMaximum);
         if (ws.ExportIcons) {
             // The game's name is used whatever the file on disk is called.
             if (ws.IconsFromArchive)

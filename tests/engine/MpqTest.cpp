@@ -216,7 +216,7 @@ TEST_F(Mpq, LibraryErrorsAreExplainedWithTheirNumber) {
                           Case{ERROR_FILE_CORRUPT, "The archive is damaged (error 1004)."},
                           Case{ERROR_UNKNOWN_FILE_NAMES,
                                "The archive holds files that its file list does not name (error 10007)."},
-                          Case{ERROR_DISK_FULL, "The disk is full (error 28)."},
+                          Case{ERROR_DISK_FULL, "There is not enough space on the disk (error 28)."},
                           Case{ERROR_FILE_NOT_FOUND, "The file was not found (error 2)."},
                           Case{EACCES, "Access was denied (error 13)."},
                           Case{60000, "The MPQ library reported an unknown error (error 60000)."}})

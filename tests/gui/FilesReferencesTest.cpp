@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include "archives/ArchiveWrite.h"
+#include "archives/Export.h"
 #include "archives/Mpq.h"
 #include "editor/Clipboard.h"
 #include "gui/EditorBinding.h"
@@ -29,6 +31,7 @@
 #include "gui/PatchSaveForm.h"
 #include "gui/QtText.h"
 #include "support/Archives.h"
+#include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
 #include "support/StartupFolder.h"
 #include "util/FileIo.h"
@@ -254,6 +257,29 @@ TEST_F(Export, IntoTheArchiveKeptFromAnImport) {
     ASSERT_NE(ws().ImportArchive, nullptr) << "reopened after the export";
     EXPECT_EQ(ws().ImportArchive->ReadFile("arr\\orders.dat"), Table(KindOrders).Encode());
     EXPECT_EQ(test::SmpqExtract(archive, "arr\\orders.dat"), Table(KindOrders).Encode());
+}
+
+// The MPQ library writes in a process of its own: when it crashes, the export is named as failed,
+// and the window, its edits and the archive stay as they were.
+TEST_F(Export, ACrashOfTheArchiveWriterCostsTheExportOnly) {
+    StartAndShow();
+    std::string archive = test::WriteArchive(folder.Path() + "mod.mpq", {{"arr\\orders.dat", Image(KindOrders, 5)}});
+    const Bytes before = ReadWholeFile(archive);
+    Table(KindWeapons).SetValue(3, 14, 250);
+    Table(KindOrders).SetValue(0, 1, 9);
+    test::ScopedEnv faulty(WriterFaultVariable, "crash");
+    ui.paths = {archive};
+    ui.answers = {ButtonYes};
+    ExportFiles({"weapons.dat", "orders.dat"});
+    EXPECT_EQ(ui.Texts(), (Texts{"Are you sure you want to export the selected files into this archive?",
+                                 LibraryFailedMessage(archive)}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Table(KindWeapons).Value(3, 14), 250);
+    EXPECT_EQ(Table(KindOrders).Value(0, 1), 9);
+    EXPECT_EQ(ReadWholeFile(archive), before);
+    EXPECT_FALSE(std::filesystem::exists(archive + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_EQ(entry.path().string().find("mod.mpq.~"), std::string::npos) << entry.path();
 }
 
 TEST_F(Export, NoDatFileKeepsTheBoxOpenAndEscapeCloses) {

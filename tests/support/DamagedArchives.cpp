@@ -1,5 +1,6 @@
 #include "support/DamagedArchives.h"
 
+#include <vector>
 
 #include "archives/MpqCheck.h"
 #include "archives/StormLibrary.h"
@@ -82,6 +83,38 @@ void ReplaceStoredData(const std::string& path, uint32_t index, const Bytes& sto
         entry[2] = fileSize;
         entry[3] = MpqFlagExists | (entry[3] & MpqFlagCompressMask);
     });
+}
+
+void RenameInHashTable(const std::string& path, const std::string& from, const std::string& to) {
+    Bytes bytes = ReadWholeFile(path);
+    const uint32_t tableAt = GetU32(bytes, 16);
+    const uint32_t count = GetU32(bytes, 24);
+    const uint32_t key = MpqHashString("(hash table)", 3);
+    std::vector<uint32_t> table(count * 4);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = GetU32(bytes, tableAt + 4 * i);
+    DecryptMpqWords(table, key);
+    // An entry is the name's two hashes, its language and platform, and its block index.
+    constexpr uint32_t Empty = 0xFFFFFFFF, Deleted = 0xFFFFFFFE;
+    uint32_t block = Empty, language = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t* entry = &table[i * 4];
+        if (entry[0] == MpqHashString(from, 1) && entry[1] == MpqHashString(from, 2) && entry[3] < Deleted) {
+            block = entry[3];
+            language = entry[2];
+            entry[0] = entry[1] = entry[2] = Empty;
+            entry[3] = Deleted;
+            break;
+        }
+    }
+    uint32_t slot = MpqHashString(to, 0) & (count - 1);
+    while (table[slot * 4 + 3] < Deleted) slot = (slot + 1) & (count - 1);
+    table[slot * 4] = MpqHashString(to, 1);
+    table[slot * 4 + 1] = MpqHashString(to, 2);
+    table[slot * 4 + 2] = language;
+    table[slot * 4 + 3] = block;
+    EncryptMpqWords(table, key);
+    for (size_t i = 0; i < table.size(); ++i) SetU32(bytes, tableAt + 4 * i, table[i]);
+    WriteFileSafely(path, bytes);
 }
 
 }  // namespace ostrel::test

@@ -29,4 +29,8 @@ void EditSectorTable(const std::string& path, uint32_t index, uint32_t word, uin
 // archive keeps it (sector table and sectors of a compressed file), `fileSize` bytes once read.
 void ReplaceStoredData(const std::string& path, uint32_t index, const Bytes& stored, uint32_t fileSize);
 
+// Gives the file `from` of the archive the name `to` in the hash table (the file list stays as it
+// was), for names the MPQ library refuses to write, such as "(signature)".
+void RenameInHashTable(const std::string& path, const std::string& from, const std::string& to);
+
 }  // namespace ostrel::test
