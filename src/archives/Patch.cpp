@@ -13,6 +13,8 @@ namespace ostrel {
 
 namespace {
 
+constexpr const char* CreateFailedMessage = "Unable to create the target file.";
+
 void PutU32(Bytes& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
@@ -26,12 +28,18 @@ void MarkExecutable(const std::string& path) {
                     fs::perm_options::add, ignored);
 }
 
+// The archive a patch is to carry. Given another patch, only the archive inside it: the program in
+// front of it would otherwise come along, and the new patch's program could not find its archive.
 Bytes ReadArchiveFile(const std::string& archive) {
+    Bytes bytes;
     try {
-        return ReadWholeFile(archive);
+        bytes = ReadWholeFile(archive);
     } catch (const Error& e) {
         throw Error(std::string("The archive for the patch cannot be read. ") + e.what());
     }
+    if (std::optional<uint64_t> at = FindArchiveInFile(archive); at && *at > 0 && *at < bytes.size())
+        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*at));
+    return bytes;
 }
 
 }  // namespace
@@ -72,7 +80,7 @@ void WritePatch(const std::string& executable, const std::string& archive, const
     try {
         WriteFileSafely(executable, image);
     } catch (const Error&) {
-        throw Error("Unable to create the target file.");
+        throw Error(CreateFailedMessage);
     }
     MarkExecutable(executable);
 }
@@ -99,7 +107,9 @@ bool PatchSetupOK(const PatchPaths& paths, const std::vector<PluginRecord>& plug
         WriteOrReplacePatch(paths, plugins);
         return true;
     } catch (const Error& e) {
-        ui.Error(e.what());
+        // The one failure the setup names under a caption of its own.
+        const bool create = std::string(e.what()) == CreateFailedMessage;
+        ui.CaptionedMessage(create ? "Error: FileCreate Failed" : "Error", MessageType::Error, e.what());
         return false;
     }
 }

@@ -31,14 +31,15 @@ std::unique_ptr<PluginLoader> SystemPluginLoader() { return std::make_unique<Ref
 bool PluginList::ReadModules(MpqDraftPlugin& plugin, std::vector<PluginModule>& modules) {
     std::vector<PluginModuleDescription> descriptions;
     if (!plugin.GetModules(descriptions)) {
-        ui_.Error("Could not get the MPQDraft plugin modules.");
+        ui_.CaptionedMessage("Error: GetModules Failed", MessageType::Error, "Could not get the MPQDraft plugin modules.");
         return false;
     }
     std::vector<PluginModule> read;
     for (const PluginModuleDescription& description : descriptions) {
         std::optional<Bytes> contents = ReadFileQuietly(description.FileName);
         if (!contents) {
-            ui_.Error("Could not load one of the MPQDraft plugin modules.");
+            ui_.CaptionedMessage("Error: Unable to read file", MessageType::Error,
+                                 "Could not load one of the MPQDraft plugin modules.");
             return false;
         }
         read.push_back({description.Id, std::move(*contents)});
@@ -55,8 +56,9 @@ bool PluginList::ConfigureUntilReady(MpqDraftPlugin& plugin, bool& failed) {
             return false;
         }
         if (plugin.ReadyForPatch()) return true;
-        if (ui_.Message(MessageType::Error, "The plugin is still not configured correctly, do you want to try again?",
-                        ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
+        if (ui_.CaptionedMessage("Error: Configuration Failed", MessageType::Error,
+                                 "The plugin is still not configured correctly, do you want to try again?",
+                                 ButtonYes | ButtonNo, ButtonNo) != ButtonYes)
             return false;
     }
 }
@@ -68,37 +70,50 @@ bool PluginList::AddPlugin(const std::string& path) {
     PluginLoader::Result loaded = loader_.Load(path);
     switch (loaded.Why) {
         case PluginLoader::Failure::None: break;
-        case PluginLoader::Failure::NotAPlugin: ui_.Error("This file is not a valid MPQDraft Plugin."); return false;
-        case PluginLoader::Failure::NoInterface: ui_.Error("Could not get the MPQDraft Plugin Interface."); return false;
-        case PluginLoader::Failure::Unsupported: ui_.Error(PluginsNeedWindowsMessage); return false;
+        case PluginLoader::Failure::NotAPlugin:
+            ui_.CaptionedMessage("Error: Invalid File", MessageType::Error, "This file is not a valid MPQDraft Plugin.");
+            return false;
+        case PluginLoader::Failure::NoInterface:
+            ui_.CaptionedMessage("Error: Invalid Plugin Interface", MessageType::Error,
+                                 "Could not get the MPQDraft Plugin Interface.");
+            return false;
+        case PluginLoader::Failure::Unsupported:
+            ui_.CaptionedMessage("Error: Invalid File", MessageType::Error, PluginsNeedWindowsMessage);
+            return false;
     }
     MpqDraftPlugin& plugin = *loaded.Plugin;
 
     if (!plugin.Identify(record.PluginId)) {
-        ui_.Error("Could not get the MPQDraft Plugin Identifier.");
+        ui_.CaptionedMessage("Error: Invalid MPQDraft Plugin", MessageType::Error,
+                             "Could not get the MPQDraft Plugin Identifier.");
         return false;
     }
     if (std::any_of(records_.begin(), records_.end(),
                     [&record](const PluginRecord& r) { return r.PluginId == record.PluginId; })) {
-        ui_.Error("A plugin with that ID is loaded already.");
+        ui_.CaptionedMessage("Error: Duplicate MPQDraft Plugin ID", MessageType::Error,
+                             "A plugin with that ID is loaded already.");
         return false;
     }
     if (!plugin.GetPluginName(record.Name) || record.Name.empty()) {
-        ui_.Error("Could not get the MPQDraft Plugin Name.");
+        ui_.CaptionedMessage("Error: Invalid Plugin Name", MessageType::Error, "Could not get the MPQDraft Plugin Name.");
         return false;
     }
     record.Ready = plugin.ReadyForPatch();
     if (!record.Ready) {
-        ui_.Information("This plugin requires configuration!\nThe configuration dialog of the selected plugin will now be called!");
+        ui_.CaptionedMessage("Information", MessageType::Information,
+                             "This plugin requires configuration!\nThe configuration dialog of the selected plugin will "
+                             "now be called!");
         bool failed = false;
         record.Ready = ConfigureUntilReady(plugin, failed);
-        if (failed) ui_.Information("Plugin configuration failed!");
+        if (failed)
+            ui_.CaptionedMessage("Error: MPQDraft Plugin Configuration", MessageType::Information,
+                                 "Plugin configuration failed!");
         if (!record.Ready) return false;
     }
     if (!ReadModules(plugin, record.Modules)) return false;
     std::optional<Bytes> contents = ReadFileQuietly(path);
     if (!contents) {
-        ui_.Error("Could not load the MPQDraft plugin.");
+        ui_.CaptionedMessage("Error: Unable to load file", MessageType::Error, "Could not load the MPQDraft plugin.");
         return false;
     }
     record.Contents = std::move(*contents);
@@ -124,7 +139,9 @@ bool PluginList::ReconfigurePlugin(size_t index) {
 void PluginList::ConfigurePlugin(size_t index) {
     if (index >= records_.size()) return;
     if (!ReconfigurePlugin(index))
-        ui_.Information("The selected plugin was unable to complete configuration.  It has been removed to prevent errors.");
+        ui_.CaptionedMessage("Error: Configuration Fail", MessageType::Information,
+                             "The selected plugin was unable to complete configuration.  It has been removed to "
+                             "prevent errors.");
 }
 
 void PluginList::RemovePlugin(size_t index) {

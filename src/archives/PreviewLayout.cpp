@@ -1,6 +1,7 @@
 #include "archives/PreviewLayout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "util/Error.h"
 
@@ -24,9 +25,11 @@ Picture CommandIconPicture(const Bytes& icons, const GrpHeader& header, int icon
     Picture picture(IconPreviewSize, IconPreviewSize, Black);
     if (icon < 0 || icon >= header.FrameCount) return picture;
     GrpFrame frame = DecodeGrpFrame(icons, header, icon);
-    // The frame's own offset is added by the drawing, so it is taken off here: the pixels are centred.
-    DrawGrpFrame(picture, frame, Halved(IconPreviewSize - frame.Width) - frame.Left,
-                 Halved(IconPreviewSize - frame.Height) - frame.Top, palette);
+    // Where the game's icon boxes put it: the frame's size centred by the distance to the box, and
+    // the frame's own offset added on top (the drawing adds it), so that an icon whose pixels sit
+    // off the middle of its frame stays off it as its maker drew it.
+    DrawGrpFrame(picture, frame, Halved(std::abs(IconPreviewSize - frame.Width)),
+                 Halved(std::abs(IconPreviewSize - frame.Height)), palette);
     return picture;
 }
 

@@ -32,9 +32,10 @@ struct PreviewRect {
     bool operator==(const PreviewRect&) const = default;
 };
 
-// The command icon `icon` of an icon graphic: a black square of IconPreviewSize with the frame's
-// pixels centred in it (a frame larger than the square is cut evenly on both sides). An icon number
-// that names no frame leaves the square black. Throws Error when the graphic or that frame is damaged.
+// The command icon `icon` of an icon graphic: a black square of IconPreviewSize with the frame at
+// half the distance between its size and the square's, its own offset added (as the game's icon
+// boxes place it); what lies outside the square is cut. An icon number that names no frame leaves
+// the square black. Throws Error when the graphic or that frame is damaged.
 Picture CommandIconPicture(const Bytes& icons, int icon, const Palette& palette);
 // The same with the graphic's header read before (ReadGrpHeader of `icons`).
 Picture CommandIconPicture(const Bytes& icons, const GrpHeader& header, int icon, const Palette& palette);

@@ -80,9 +80,14 @@ QtUi::~QtUi() {
 }
 
 Button QtUi::Message(MessageType type, const std::string& text, Buttons buttons, Button safeDefault) {
+    return CaptionedMessage(FromQt(TitleOf(type)), type, text, buttons, safeDefault);
+}
+
+Button QtUi::CaptionedMessage(const std::string& caption, MessageType type, const std::string& text, Buttons buttons,
+                              Button safeDefault) {
     if (headless_) return headlessUi_.Message(type, text, buttons, safeDefault);
     if (buttons == 0) buttons = ButtonOk;
-    QMessageBox box(IconOf(type), TitleOf(type), ToQt(text), QMessageBox::NoButton, parent_);
+    QMessageBox box(IconOf(type), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent_);
     box.setTextFormat(Qt::PlainText);
     for (const ButtonPair& pair : ButtonPairs)
         if (buttons & pair.ours) box.addButton(pair.qt);

@@ -20,6 +20,8 @@ public:
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     Button Message(MessageType type, const std::string& text, Buttons buttons, Button safeDefault) override;
+    Button CaptionedMessage(const std::string& caption, MessageType type, const std::string& text, Buttons buttons,
+                            Button safeDefault) override;
     std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;

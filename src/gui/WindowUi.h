@@ -13,6 +13,10 @@ public:
     WindowUi(MainWindow& window, Ui& outer) : window_(window), outer_(outer) {}
 
     Button Message(MessageType type, const std::string& text, Buttons buttons, Button safeDefault) override;
+    Button CaptionedMessage(const std::string& caption, MessageType type, const std::string& text, Buttons buttons,
+                            Button safeDefault) override {
+        return outer_.CaptionedMessage(caption, type, text, buttons, safeDefault);
+    }
     std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;

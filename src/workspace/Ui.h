@@ -49,6 +49,13 @@ public:
     // the answer taken where nobody can be asked (headless runs).
     virtual Button Message(MessageType type, const std::string& text, Buttons buttons = ButtonOk,
                            Button safeDefault = ButtonOk) = 0;
+    // The same under a caption of its own ("Error: FileCreate Failed") instead of the type's; where
+    // there is no title bar, as Message.
+    virtual Button CaptionedMessage(const std::string& caption, MessageType type, const std::string& text,
+                                    Buttons buttons = ButtonOk, Button safeDefault = ButtonOk) {
+        (void)caption;
+        return Message(type, text, buttons, safeDefault);
+    }
     void Error(const std::string& text) { Message(MessageType::Error, text); }
     void Information(const std::string& text) { Message(MessageType::Information, text); }
 

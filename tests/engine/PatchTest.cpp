@@ -93,6 +93,25 @@ TEST_F(Patch, TheStubWritesTheSameArchiveBesideItself) {
     EXPECT_EQ(ReadWholeFile(dir.File("My Mod.mpq")), ReadWholeFile(archive));
 }
 
+// A patch given as the archive of another hands over only its archive.
+TEST_F(Patch, APatchGivenAsTheArchiveGivesItsArchive) {
+    std::string archive = Archive("given.mpq");
+    std::string first = dir.File("first.exe");
+    PluginRecord plugin{5, "p.qdp", "P", {}, true, Bytes(600, 1)};
+    WritePatch(first, archive, {plugin});
+    std::string second = dir.File("second.exe");
+    WritePatch(second, first, {});
+    test::ToolResult run = test::RunTool(test::ShellQuote(second));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadWholeFile(dir.File("second.mpq")), ReadWholeFile(archive));
+
+    std::string replaced = dir.File("replaced.exe");
+    WritePatch(replaced, test::WriteArchive(dir.File("other.mpq"), {{"y.txt", Bytes{2}}}), {});
+    ReplacePatchArchive(replaced, first);
+    const uint64_t offset = *FindArchiveInFile(replaced);
+    EXPECT_EQ(ReadWholeFile(replaced).size(), offset + ReadWholeFile(archive).size());
+}
+
 TEST_F(Patch, TheStubSkipsPluginBlocks) {
     std::string archive = Archive("given.mpq");
     PluginRecord plugin{77, "p.qdp", "P", {{1, PatternBytes(3000, 4)}}, true, PatternBytes(1000, 6)};
@@ -158,6 +177,7 @@ TEST_F(Patch, ATargetThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(PatchSetupOK({dir.File("no/such/folder/mod.exe"), Archive("mod.mpq")}, {}, ui));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Unable to create the target file."});
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_EQ(ui.messages[0].caption, "Error: FileCreate Failed");
 }
 
 TEST_F(Patch, PathsOfAnExecutableExport) {

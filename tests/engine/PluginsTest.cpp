@@ -100,21 +100,25 @@ TEST_F(Plugins, RefusalsAddNothing) {
     struct Case {
         FakeBehaviour behaviour;
         std::string message;
+        std::string caption;  // of the box, as the patch setup names each failure
     };
     const std::vector<Case> cases = {
-        {{.failure = PluginLoader::Failure::NotAPlugin}, "This file is not a valid MPQDraft Plugin."},
-        {{.failure = PluginLoader::Failure::NoInterface}, "Could not get the MPQDraft Plugin Interface."},
-        {{.failure = PluginLoader::Failure::Unsupported}, PluginsNeedWindowsMessage},
-        {{.identify = false}, "Could not get the MPQDraft Plugin Identifier."},
-        {{.named = false}, "Could not get the MPQDraft Plugin Name."},
-        {{.name = ""}, "Could not get the MPQDraft Plugin Name."},
-        {{.modulesOk = false}, "Could not get the MPQDraft plugin modules."},
-        {{.modules = {{1, "/no/such/module.dll"}}}, "Could not load one of the MPQDraft plugin modules."},
+        {{.failure = PluginLoader::Failure::NotAPlugin}, "This file is not a valid MPQDraft Plugin.", "Error: Invalid File"},
+        {{.failure = PluginLoader::Failure::NoInterface}, "Could not get the MPQDraft Plugin Interface.",
+         "Error: Invalid Plugin Interface"},
+        {{.failure = PluginLoader::Failure::Unsupported}, PluginsNeedWindowsMessage, "Error: Invalid File"},
+        {{.identify = false}, "Could not get the MPQDraft Plugin Identifier.", "Error: Invalid MPQDraft Plugin"},
+        {{.named = false}, "Could not get the MPQDraft Plugin Name.", "Error: Invalid Plugin Name"},
+        {{.name = ""}, "Could not get the MPQDraft Plugin Name.", "Error: Invalid Plugin Name"},
+        {{.modulesOk = false}, "Could not get the MPQDraft plugin modules.", "Error: GetModules Failed"},
+        {{.modules = {{1, "/no/such/module.dll"}}}, "Could not load one of the MPQDraft plugin modules.",
+         "Error: Unable to read file"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         ui.messages.clear();
         EXPECT_FALSE(list.AddPlugin(Plugin("p" + std::to_string(i) + ".qdp", cases[i].behaviour)));
         EXPECT_EQ(ui.Texts(), std::vector<std::string>{cases[i].message}) << i;
+        EXPECT_EQ(ui.messages.at(0).caption, cases[i].caption) << i;
         EXPECT_TRUE(list.Records().empty()) << i;
     }
 }
@@ -130,6 +134,7 @@ TEST_F(Plugins, TheSameIdTwiceIsRefused) {
     EXPECT_TRUE(list.AddPlugin(Plugin("a.qdp", {.id = 7})));
     EXPECT_FALSE(list.AddPlugin(Plugin("b.qdp", {.id = 7})));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"A plugin with that ID is loaded already."});
+    EXPECT_EQ(ui.messages[0].caption, "Error: Duplicate MPQDraft Plugin ID");
     EXPECT_EQ(list.Records().size(), 1u);
 }
 
@@ -154,6 +159,8 @@ TEST_F(Plugins, ConfigurationRunsUntilReadyOrGivenUp) {
     std::string failing = Plugin("failing.qdp", {.id = 3, .configures = false, .readyAfterConfigures = 1});
     EXPECT_FALSE(list.AddPlugin(failing));
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{configText, "Plugin configuration failed!"}));
+    EXPECT_EQ(ui.messages[0].caption, "Information");
+    EXPECT_EQ(ui.messages[1].caption, "Error: MPQDraft Plugin Configuration");
     EXPECT_EQ(list.Records().size(), 1u);
 }
 

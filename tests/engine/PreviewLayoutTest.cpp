@@ -38,17 +38,20 @@ PreviewRect Painted(const Picture& p, Argb background) {
     return right < 0 ? PreviewRect{} : PreviewRect{left, top, right - left + 1, bottom - top + 1};
 }
 
-TEST(PreviewLayout, AnIconIsCentredInItsBlackSquareWithEmptyPixelsLeftBlack) {
-    // Icon 1 has 6 x 4 pixels at (5, 7) of a 36 x 34 box: centred, they start at (13, 14).
-    Bytes icons = EncodeGrp(36, 34, {SolidFrame(0, 0, 2, 2, 1), SolidFrame(5, 7, 6, 4, 40)});
+TEST(PreviewLayout, AnIconStandsWhereItsSizeAndItsOffsetPlaceIt) {
+    // Icon 1 has 6 x 4 pixels at (5, 7) of a 36 x 34 box: its size centred gives (13, 14), and its
+    // offset on top of that (18, 21).
+    Bytes icons = EncodeGrp(36, 34, {SolidFrame(0, 0, 2, 2, 1), SolidFrame(5, 7, 6, 4, 40), SolidFrame(0, 0, 6, 4, 40)});
     Picture icon = CommandIconPicture(icons, 1, TestPalette());
     ASSERT_EQ(icon.Width, IconPreviewSize);
     ASSERT_EQ(icon.Height, IconPreviewSize);
     // The empty corner pixel stays black, so the painted part starts one pixel in on its first line.
-    EXPECT_EQ(Painted(icon, Black), (PreviewRect{13, 14, 6, 4}));
-    EXPECT_EQ(icon.At(13, 14), Black);
-    EXPECT_EQ(icon.At(14, 14), Colour(40));
-    EXPECT_EQ(icon.At(18, 17), Colour(40));
+    EXPECT_EQ(Painted(icon, Black), (PreviewRect{18, 21, 6, 4}));
+    EXPECT_EQ(icon.At(18, 21), Black);
+    EXPECT_EQ(icon.At(19, 21), Colour(40));
+    EXPECT_EQ(icon.At(23, 24), Colour(40));
+    // Without an offset the same pixels stand in the middle.
+    EXPECT_EQ(Painted(CommandIconPicture(icons, 2, TestPalette()), Black), (PreviewRect{13, 14, 6, 4}));
 }
 
 TEST(PreviewLayout, IconNumbersOutsideTheFramesGiveABlackSquare) {
@@ -59,12 +62,15 @@ TEST(PreviewLayout, IconNumbersOutsideTheFramesGiveABlackSquare) {
     }
 }
 
-TEST(PreviewLayout, AnIconLargerThanTheSquareIsCutEvenly) {
+TEST(PreviewLayout, AnIconLargerThanTheSquareStandsByItsDistanceToIt) {
+    // 36 x 34 pixels: 4 and 2 more than the square, so they start 2 and 1 pixels in.
     GrpFrame wide{0, 0, 36, 34, std::vector<uint8_t>(36 * 34, 9), std::vector<uint8_t>(36 * 34, 1)};
-    for (int y = 0; y < 34; ++y) wide.Pixels[static_cast<size_t>(y * 36 + 2)] = 7;  // column 2 marks where the square starts
+    for (int y = 0; y < 34; ++y) wide.Pixels[static_cast<size_t>(y * 36 + 2)] = 7;  // column 2
     Picture icon = CommandIconPicture(EncodeGrp(36, 34, {wide}), 0, TestPalette());
-    EXPECT_EQ(icon.At(0, 0), Colour(7));
-    EXPECT_EQ(icon.At(1, 31), Colour(9));
+    EXPECT_EQ(icon.At(1, 5), Black);
+    EXPECT_EQ(icon.At(2, 1), Colour(9));
+    EXPECT_EQ(icon.At(4, 1), Colour(7));
+    EXPECT_EQ(icon.At(31, 31), Colour(9));
 }
 
 TEST(PreviewLayout, ADamagedIconGraphicIsAnError) {

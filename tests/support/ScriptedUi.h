@@ -15,9 +15,16 @@ public:
         MessageType type;
         std::string text;
         Buttons buttons;
+        std::string caption;  // "" for a message under its type's caption
     };
 
     Button Message(MessageType type, const std::string& text, Buttons buttons, Button safeDefault) override;
+    Button CaptionedMessage(const std::string& caption, MessageType type, const std::string& text, Buttons buttons,
+                            Button safeDefault) override {
+        const Button answer = Message(type, text, buttons, safeDefault);
+        messages.back().caption = caption;
+        return answer;
+    }
     std::optional<std::string> ChooseOpenFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseSaveFile(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& initialDir) override;
