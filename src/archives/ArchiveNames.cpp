@@ -16,7 +16,13 @@ std::optional<std::string> ExportInternalName(const std::string& name) {
     std::string file = separator == std::string::npos ? name : name.substr(separator + 1);
     auto has = [&file](const char* part) { return file.find(part) != std::string::npos; };
     if (has(".dat")) return "arr\\" + file;
-    if (has(".tbl")) return (has("txt") ? "rez\\" : "arr\\") + file;
+    if (has(".tbl")) {
+        // The game keeps the string tables of the image, portrait, sound and map tables beside them
+        // in arr\, and every other one (stat_txt.tbl, network.tbl, gluAll.tbl, ...) in rez\.
+        bool beside = false;
+        for (int k = 0; k < TblKindCount; ++k) beside = beside || (k != TblStatTxt && has(TblFileName(k).c_str()));
+        return (beside && !has("txt") ? "arr\\" : "rez\\") + file;
+    }
     if (has("cmdicons")) return std::string(IconsInternalName);
     return std::nullopt;
 }

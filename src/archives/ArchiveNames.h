@@ -14,8 +14,10 @@ inline constexpr const char* IconsInternalName = "unit\\cmdbtns\\cmdicons.grp";
 inline constexpr const char* IconsFileName = "cmdicons.grp";
 
 // The internal name an exported file goes under, chosen from the last component of `name`
-// (letter case counted, tested in this order): ".dat" -> "arr\" + name; ".tbl" with "txt" ->
-// "rez\" + name; ".tbl" -> "arr\" + name; "cmdicons" -> the icons' name. nullopt for anything else.
+// (letter case counted, tested in this order): ".dat" -> "arr\" + name; ".tbl" that holds the name
+// of the images, portdata, sfxdata or mapdata string table and no "txt" -> "arr\" + name; any other
+// ".tbl" -> "rez\" + name (stat_txt.tbl, network.tbl, ...); "cmdicons" -> the icons' name. nullopt
+// for anything else.
 std::optional<std::string> ExportInternalName(const std::string& name);
 
 }  // namespace ostrel

@@ -162,6 +162,11 @@ int ExtractDefaults(Context& c) {
     if (!namesFrom.empty()) {
         if (!gameOption.empty() || force) throw UsageError("--names-from DIR takes no --game or --force");
         if (!DirectoryExists(namesFrom)) throw Error("The folder \"" + namesFrom + "\" does not exist.");
+        const std::vector<SkippedTable> skipped = SkippedTables(c.programDir, namesFrom);
+        if (skipped.size() == NameSourceCount())
+            throw Error("The folder \"" + namesFrom + "\" holds none of the tables the names come from (images.dat, "
+                        "sprites.dat, sfxdata.dat, portdata.dat, mapdata.dat and their string tables). Nothing was named.");
+        for (const SkippedTable& table : skipped) c.err << "skipped " << table.FileName << ": " << table.Reason << '\n';
         PrintNamedLists(c, WriteDerivedNames(c.programDir, namesFrom));
         return 0;
     }

@@ -27,7 +27,7 @@ TwoTables ReadBoth(const std::string& programDir, const std::string& path1, cons
     const int kind2 = LoadDat(formats, path2);
     if (kind1 != kind2) throw Error("Incompatible DAT files!");
     return {file1, PrivateCopy(formats.tables[kind2], formats.lines[kind2]),
-            CompareCaptions{kind1, formats.lines[kind1], EntryList(programDir, kind1), '.'}};
+            CompareCaptions{kind1, formats.lines[kind1], EntryList(programDir, kind1)}};
 }
 
 void PrintRows(std::ostream& out, const std::vector<CompareRow>& rows, bool csv) {

@@ -57,7 +57,7 @@ int Dump(Context& c) {
         c.out << "[" << e << "]\n";
         for (int v = 0; v < t.Varcount(); ++v) {
             if (!t.HasValue(e, v)) continue;
-            c.out << "  " << v << '\t' << VariableCaption(lines, v) << " = " << static_cast<uint32_t>(t.Value(e, v))
+            c.out << "  " << v << '\t' << VariableCaption(lines, v) << " = " << ValueText(t.Value(e, v))
                   << '\n';
         }
     }

@@ -17,6 +17,11 @@ namespace ostrel {
 // Copies are shallow: a copy shares the values, the format arrays and the copy buffers of its
 // source, so a value changed through either is seen through both. The compare tool relies on this
 // to work on the editor's current values.
+// A value as every listing of the tables writes it: the number its bytes hold in a file, unsigned
+// (a four-byte -1 is 4294967295, as the file and a table's text keep it).
+inline uint32_t FileValue(int32_t value) { return static_cast<uint32_t>(value); }
+inline std::string ValueText(int32_t value) { return std::to_string(FileValue(value)); }
+
 class FileData {
 public:
     FileData();

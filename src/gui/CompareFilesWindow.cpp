@@ -45,6 +45,9 @@ CompareFilesWindow::CompareFilesWindow(Workspace& ws, QWidget* parent) : QDialog
 
     FileName1 = Named<QLineEdit>("FileName1", this);
     FileName2 = Named<QLineEdit>("FileName2", this);
+    // A name typed by hand is a file of its own: its kind is found from its size when the run starts.
+    for (QLineEdit* name : {FileName1, FileName2})
+        connect(name, &QLineEdit::textEdited, this, [name] { name->setProperty("tag", -1); });
     BrowseFile1 = Named<QPushButton>("BrowseFile1", "Browse...", this);
     BrowseFile2 = Named<QPushButton>("BrowseFile2", "Browse...", this);
     SetFile1ToCurrent = Named<QPushButton>("SetFile1ToCurrent", "Current DATs", this);
@@ -247,7 +250,6 @@ void CompareFilesWindow::ActionButtonClick() {
     request.Target = TargetFile1->isChecked()   ? MergeTarget::OverwriteFile1
                      : TargetFile2->isChecked() ? MergeTarget::OverwriteFile2
                                                 : MergeTarget::SeparateFile;
-    request.DecimalSeparator = LocaleDecimalSeparator();
     compare_.Run(request, [this](const CompareRow& row, double file1, double file2, double defaultNumber,
                                  const std::vector<CompareRow>&) {
         // The rows so far stand in the list while the question is open.

@@ -10,20 +10,6 @@
 
 namespace ostrel {
 
-int CompareDivisor(int kind, int variable) {
-    struct Divisor {
-        int Kind, Variable, By;
-    };
-    static constexpr Divisor Divisors[] = {
-        {KindUnits, 8, 256},    {KindUnits, 47, 15},    {KindUnits, 50, 2},     {KindUnits, 51, 2},
-        {KindWeapons, 4, 16},   {KindWeapons, 5, 16},   {KindUpgrades, 4, 15},  {KindUpgrades, 5, 15},
-        {KindTechdata, 2, 15},
-    };
-    for (const Divisor& d : Divisors)
-        if (d.Kind == kind && d.Variable == variable) return d.By;
-    return 1;
-}
-
 std::string GeneralNumberText(double value, char decimalSeparator) {
     // to_chars, unlike printf, does not follow the process's locale: the separator is ours to set.
     char buffer[64];
@@ -63,7 +49,6 @@ size_t CompareTables(const FileData& file1, const FileData& file2, const Compare
         throw Error("Incompatible DAT files!");
     const int varcount = file1.Varcount();
     const std::vector<FormatVariable> variables = VariablesOf(captions.FormatLines, varcount);
-    const char separator = captions.DecimalSeparator;
     size_t differences = 0;
     int lastHeader = -1;
     for (int e = 0; e < file1.OutputEntrycount(); ++e) {
@@ -90,16 +75,10 @@ size_t CompareTables(const FileData& file1, const FileData& file2, const Compare
                 difference.Number2 = BitOf(y, highest);
                 difference.NumberOf = [highest](int32_t d) { return static_cast<double>(BitOf(d, highest)); };
             } else {
-                const double divisor = CompareDivisor(captions.Kind, n);
-                // Scaled only when scaling changes File 1's value; the choice holds for both columns.
-                const bool scaled = static_cast<double>(x) / divisor != static_cast<double>(x);
-                auto number = [scaled, divisor](int32_t value) {
-                    return scaled ? static_cast<double>(value) / divisor : static_cast<double>(value);
-                };
-                auto text = [&](int32_t value) {
-                    return scaled ? GeneralNumberText(number(value), separator) : std::to_string(value);
-                };
-                rows.push_back({CompareRowType::Property, variable.Caption, text(x), text(y), e, n, -1});
+                // Shown as stored: the format files' captions name the stored unit ("Hit points (x256)",
+                // "Build time (frames)"), so a value scaled here would contradict its own caption.
+                auto number = [](int32_t value) { return static_cast<double>(FileValue(value)); };
+                rows.push_back({CompareRowType::Property, variable.Caption, ValueText(x), ValueText(y), e, n, -1});
                 difference.Number1 = number(x);
                 difference.Number2 = number(y);
                 difference.NumberOf = number;

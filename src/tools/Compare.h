@@ -13,10 +13,6 @@ namespace ostrel {
 // with a difference a header row, then one property row per differing variable (one per differing
 // bit of a flag variable), and an empty row between two entries.
 
-// The compare window shows some variables divided by a fixed number; 1 for all others. These are
-// the compare window's own divisors, not the editor pages'.
-int CompareDivisor(int kind, int variable);
-
 // A number in the general floating-point format with at most 15 significant digits: 2560 / 256 is
 // "10", 384 / 256 is "1.5". The decimal separator is the caller's (the window passes its locale's).
 std::string GeneralNumberText(double value, char decimalSeparator = '.');
@@ -41,7 +37,6 @@ struct CompareCaptions {
     int Kind = -1;
     Lines FormatLines;
     Lines EntryList;
-    char DecimalSeparator = '.';
 };
 
 // "Entry #5:Terran Marine"; "Entry #300" for an entry beyond the list.
@@ -55,7 +50,7 @@ struct CellDifference {
     int Variable = -1;
     int32_t File1 = 0, File2 = 0;
     // The numbers of the last row added, as the merge question shows them: the bit values of the
-    // highest differing bit of a flag variable, else the values as the row shows them (scaled or not).
+    // highest differing bit of a flag variable, else the values as the row shows them.
     double Number1 = 0, Number2 = 0;
     // Shows a third value of this cell (the default's) the way the row shows the other two.
     std::function<double(int32_t)> NumberOf;

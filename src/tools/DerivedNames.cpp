@@ -1,6 +1,7 @@
 #include "tools/DerivedNames.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "dat/FileData.h"
@@ -22,11 +23,27 @@ constexpr int ImageIscript = 7;
 constexpr int SpriteImage = 0;
 constexpr int FileString = 0;  // sfxdata, portdata and mapdata: the number of their string
 
+// The tables and string tables the names come from.
+constexpr int SourceKinds[] = {KindImages, KindSprites, KindSfxdata, KindPortdata, KindMapdata};
+constexpr int SourceTbls[] = {TblImages, TblSfxdata, TblPortdata, TblMapdata};
+
+// Why the table at `path` gives no names, or "" when it can.
+std::string TableProblem(const FileData& format, const std::string& path) {
+    if (!FileExists(path)) return "not in the folder";
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(NativePath(path), error);
+    if (error) return "cannot be read: " + error.message();
+    if (size != format.FileSize())
+        return std::to_string(size) + " bytes, where a " + DatFileName(format.Kind()) + " table has " +
+               std::to_string(format.FileSize());
+    return "";
+}
+
 std::optional<FileData> LoadTable(const std::string& programDir, const std::string& tablesDir, int kind) {
     std::string path = ResolveNoCase(tablesDir, DatFileName(kind) + ".dat");
-    if (!FileExists(path)) return std::nullopt;
     FileData table;
     LoadFormatFile(table, kind, programDir);
+    if (!TableProblem(table, path).empty()) return std::nullopt;
     Bytes bytes = ReadWholeFile(path);
     if (bytes.size() != table.FileSize()) return std::nullopt;
     table.Decode(bytes);
@@ -138,6 +155,24 @@ std::vector<DerivedList> DeriveNames(const std::string& programDir, const std::s
         {"IscriptIDList", {"Iscript #"}, ScriptNames(images, imageReferences)},
     };
 }
+
+std::vector<SkippedTable> SkippedTables(const std::string& programDir, const std::string& tablesDir) {
+    std::vector<SkippedTable> skipped;
+    for (int kind : SourceKinds) {
+        FileData format;
+        LoadFormatFile(format, kind, programDir);
+        const std::string name = DatFileName(kind) + ".dat";
+        if (std::string problem = TableProblem(format, ResolveNoCase(tablesDir, name)); !problem.empty())
+            skipped.push_back({name, problem});
+    }
+    for (int tbl : SourceTbls) {
+        const std::string name = TblFileName(tbl) + ".tbl";
+        if (!FileExists(ResolveNoCase(tablesDir, name))) skipped.push_back({name, "not in the folder"});
+    }
+    return skipped;
+}
+
+size_t NameSourceCount() { return std::size(SourceKinds) + std::size(SourceTbls); }
 
 Lines MergeDerivedNames(const Lines& lines, const DerivedList& derived, int* replaced) {
     Lines merged = lines;

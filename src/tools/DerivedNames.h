@@ -35,6 +35,17 @@ bool IsPlaceholderName(const std::string& line, const std::vector<std::string>& 
 std::vector<DerivedList> DeriveNames(const std::string& programDir, const std::string& tablesDir,
                                      const Lines& imageList);
 
+// A table or string table the names would come from that gives none, and why ("not in the
+// folder", "100 bytes, where a sprites table has 4818").
+struct SkippedTable {
+    std::string FileName;  // "sprites.dat"
+    std::string Reason;
+    bool operator==(const SkippedTable&) const = default;
+};
+std::vector<SkippedTable> SkippedTables(const std::string& programDir, const std::string& tablesDir);
+// How many tables and string tables the names come from: when all are skipped, nothing is named.
+size_t NameSourceCount();
+
 // `lines` with every placeholder line that has a derived name replaced by it.
 Lines MergeDerivedNames(const Lines& lines, const DerivedList& derived, int* replaced = nullptr);
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "dat/FormatFiles.h"
@@ -28,7 +29,7 @@ std::string TableCsvHeader(const Lines& formatLines, int varcount) {
 
 std::string TableCsvLine(const FileData& table, int entry) {
     std::string line = std::to_string(entry);
-    for (int v = 0; v < table.Varcount(); ++v) line += "," + std::to_string(static_cast<uint32_t>(table.Value(entry, v)));
+    for (int v = 0; v < table.Varcount(); ++v) line += "," + ValueText(table.Value(entry, v));
     return line;
 }
 
@@ -114,24 +115,33 @@ std::optional<long long> WholeNumber(const std::string& text) {
 }  // namespace
 
 int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& text) {
-    const std::vector<Record> records = ReadRecords(text);
+    // Spreadsheets save UTF-8 text with a byte-order mark in front.
+    static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = std::string_view(text).starts_with(ByteOrderMark);
+    const std::vector<Record> records = ReadRecords(marked ? text.substr(ByteOrderMark.size()) : text);
     if (records.empty()) Fault(1, 0, "the text is empty; it needs a header line \"entry,...\"");
     const std::string kind = DatFileName(table.Kind());
 
-    // Columns: each names a variable by its caption; several variables with one caption in order.
+    // Columns: "entry" and the variables by caption, in any order; several variables with one
+    // caption are taken in order.
     const Record& header = records.front();
-    if (header.Fields.front() != "entry") Fault(header.Line, 1, "the first column must be \"entry\"");
+    const auto entryField = std::find(header.Fields.begin(), header.Fields.end(), "entry");
+    if (entryField == header.Fields.end()) Fault(header.Line, 0, "no column is named \"entry\"");
+    if (std::find(entryField + 1, header.Fields.end(), "entry") != header.Fields.end())
+        Fault(header.Line, 0, "two columns are named \"entry\"");
+    const size_t entryColumn = static_cast<size_t>(entryField - header.Fields.begin());
     std::map<std::string, std::vector<int>> byCaption;
     for (int v = table.Varcount() - 1; v >= 0; --v) byCaption[VariableCaption(formatLines, v)].push_back(v);
-    std::vector<int> columns;  // the variable of each column after the first
-    for (size_t c = 1; c < header.Fields.size(); ++c) {
+    std::vector<int> columns(header.Fields.size(), -1);  // the variable of each column; -1 for "entry"
+    for (size_t c = 0; c < header.Fields.size(); ++c) {
+        if (c == entryColumn) continue;
         auto found = byCaption.find(header.Fields[c]);
         if (found == byCaption.end() || found->second.empty()) {
             bool known = found != byCaption.end();
             Fault(header.Line, static_cast<int>(c) + 1,
                   "\"" + header.Fields[c] + "\" " + (known ? "is named more often than the table has it" : "is no variable of the " + kind + " table"));
         }
-        columns.push_back(found->second.back());
+        columns[c] = found->second.back();
         found->second.pop_back();
     }
 
@@ -147,16 +157,19 @@ int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& t
         if (record.Fields.size() != header.Fields.size())
             Fault(record.Line, 0, std::to_string(record.Fields.size()) + " fields where the header has " +
                                       std::to_string(header.Fields.size()));
-        std::optional<long long> entry = WholeNumber(record.Fields[0]);
-        if (!entry) Fault(record.Line, 1, "\"" + record.Fields[0] + "\" is not an entry number");
+        const std::string& entryText = record.Fields[entryColumn];
+        const int entryAt = static_cast<int>(entryColumn) + 1;
+        std::optional<long long> entry = WholeNumber(entryText);
+        if (!entry) Fault(record.Line, entryAt, "\"" + entryText + "\" is not an entry number");
         if (*entry < 0 || *entry >= table.OutputEntrycount())
-            Fault(record.Line, 1, "entry " + record.Fields[0] + " does not exist: " + kind + " has entries 0 to " +
-                                      std::to_string(table.OutputEntrycount() - 1));
+            Fault(record.Line, entryAt, "entry " + entryText + " does not exist: " + kind + " has entries 0 to " +
+                                            std::to_string(table.OutputEntrycount() - 1));
         const int e = static_cast<int>(*entry);
         if (auto [at, fresh] = entryLine.emplace(e, record.Line); !fresh)
-            Fault(record.Line, 1, "entry " + std::to_string(e) + " is given twice (first on line " + std::to_string(at->second) + ")");
-        for (size_t c = 1; c < record.Fields.size(); ++c) {
-            const int v = columns[c - 1];
+            Fault(record.Line, entryAt, "entry " + std::to_string(e) + " is given twice (first on line " + std::to_string(at->second) + ")");
+        for (size_t c = 0; c < record.Fields.size(); ++c) {
+            if (c == entryColumn) continue;
+            const int v = columns[c];
             const int column = static_cast<int>(c) + 1;
             const std::string& field = record.Fields[c];
             const std::string caption = header.Fields[c];

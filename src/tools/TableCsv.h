@@ -16,10 +16,11 @@ std::string TableCsvHeader(const Lines& formatLines, int varcount);
 std::string TableCsvLine(const FileData& table, int entry);
 
 // Reads text of that form into `table`. The lines may name any of the table's entries, each once,
-// and the columns any of its variables in any order, by caption (several variables with one
-// caption are taken in order). Values are decimal numbers that fit the variable's bytes (negative
-// ones down to the lowest signed number of that size). Throws Error naming the line and column of
-// the first fault; the table is then unchanged. Returns the number of entries read.
+// and the columns "entry" and any of the variables in any order, by caption (several variables
+// with one caption are taken in order); a byte-order mark in front is skipped. Values are decimal
+// numbers that fit the variable's bytes (negative ones down to the lowest signed number of that
+// size). Throws Error naming the line and column of the first fault; the table is then unchanged.
+// Returns the number of entries read.
 int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& text);
 
 }  // namespace ostrel

@@ -84,17 +84,32 @@ std::optional<FileData> CompareFiles::FillSide(const CompareSide& side, int kind
     return table;
 }
 
-void CompareFiles::Run(const CompareRequest& request, const MergeQuestion& ask) {
+std::optional<int> CompareFiles::TypedKind(const CompareSide& side) const {
+    if (side.Kind >= 0 || !FileExists(side.Name)) return side.Kind;
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(NativePath(side.Name), ec);
+    const int kind = ec ? -1 : ws_.KindOfSize(size);
+    if (kind < 0) {
+        ws_.ui().Error("\"" + side.Name + "\" is not a valid DAT file.");
+        return std::nullopt;
+    }
+    return kind;
+}
+
+void CompareFiles::Run(const CompareRequest& given, const MergeQuestion& ask) {
     Ui& ui = ws_.ui();
+    // A path typed into a name box is recognised by its size, as a browsed one is.
+    CompareRequest request = given;
     const bool file1Exists = FileExists(request.File1.Name), file2Exists = FileExists(request.File2.Name);
     // A table imported from an archive has no file; as File 1 it is compared by its description.
     if (!(file2Exists && (file1Exists || request.File1.Name.find('#') != std::string::npos))) {
         ui.Error("At least 1 file does not exist!");
         return;
     }
-    if (request.File1.Kind < 0 && request.File2.Kind < 0) {
-        ui.Error("Choose the kind of both files first.");
-        return;
+    for (CompareSide* side : {&request.File1, &request.File2}) {
+        const std::optional<int> kind = TypedKind(*side);
+        if (!kind) return;
+        side->Kind = *kind;
     }
     if (request.File1.Kind != request.File2.Kind) {
         ui.Error("Incompatible DAT files!");
@@ -104,7 +119,7 @@ void CompareFiles::Run(const CompareRequest& request, const MergeQuestion& ask) 
     ClearRows();
     MergeResultFileName.clear();
     const Lines formatLines = ws_.FormatLines[static_cast<size_t>(kind)];
-    CompareCaptions captions{kind, formatLines, ws_.EntryLists[static_cast<size_t>(kind)], request.DecimalSeparator};
+    CompareCaptions captions{kind, formatLines, ws_.EntryLists[static_cast<size_t>(kind)]};
 
     if (request.Merge) {
         const CompareSide* overwritten = request.Target == MergeTarget::OverwriteFile1   ? &request.File1

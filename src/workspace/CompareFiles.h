@@ -25,8 +25,6 @@ struct CompareRequest {
     bool Merge = false;
     MergeSource Source = MergeSource::Ask;
     MergeTarget Target = MergeTarget::SeparateFile;
-    // The separator of the scaled numbers in the rows.
-    char DecimalSeparator = '.';
 };
 
 // The rules of the compare window apart from its widgets: choosing the two files, the run that
@@ -48,7 +46,8 @@ public:
     CompareSide CurrentSide(int kind) const;
     CompareSide DefaultSide(int kind) const;
 
-    // "Compare!" or "Merge!". Every refusal is said through the Ui. Afterwards Rows holds the
+    // "Compare!" or "Merge!". A side without a kind (its path typed) takes the kind of its file's
+    // size, as a browsed file does. Every refusal is said through the Ui. Afterwards Rows holds the
     // differences (cleared once the two files passed their checks) and, after a merge,
     // MergeResultFileName the file written ("" when none). `ask` answers the merge question.
     void Run(const CompareRequest& request, const MergeQuestion& ask = {});
@@ -69,6 +68,9 @@ public:
     static const std::vector<FileFilter>& Filters();
 
 private:
+    // The kind of a side: its own, else that of its existing file's size (-1 for a name that is no
+    // file); nullopt after saying that the file fits no kind.
+    std::optional<int> TypedKind(const CompareSide& side) const;
     // A side's values: the workspace table's (unsaved edits included) when the name is its file
     // outside Default/, else the file's. nullopt after the failure was said.
     std::optional<FileData> FillSide(const CompareSide& side, int kind, const Lines& formatLines);

@@ -104,6 +104,11 @@ head -c $front "my patch.exe" | cmp -s - front.before || fail "the program in fr
 tail -c +$((front + 1)) "my patch.exe" | cmp -s - strings.mpq || fail "the archive was not replaced"
 [ "$(smpq -l -q "my patch.exe" | awk '{print $NF}')" = "rez/stat_txt.tbl" ] || fail "smpq does not see the new archive"
 
+# a patch given as the archive: its archive goes into the new patch, not its program
+"$CLI" patch second.exe "my patch.exe" > /dev/null || fail "patch from a patch exited $?"
+./second.exe > /dev/null || fail "the patch made from a patch did not run"
+cmp -s second.mpq strings.mpq || fail "the patch made from a patch carries another archive"
+
 # a file that is no patch is kept unless --force; a bare archive is no patch either
 echo "my own program" > other.exe
 "$CLI" patch other.exe mod.mpq 2> err; [ $? -eq 1 ] || fail "a file without archive was overwritten"
@@ -165,6 +170,17 @@ OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from mod > names.out 2>
 [ "$(cat home/Data/images.txt)" = "$(printf 'terran\\marine\nMy image\nImage #2\nNone')" ] \
     || fail "names written: $(cat home/Data/images.txt)"
 grep -q "names   images.txt: 1 named, 1 still numbered" names.out || fail "names report: $(cat names.out)"
+# what gave no names is said, with the reason
+head -c 100 /dev/zero > mod/sprites.dat
+OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from mod > names.out 2> names.err || fail "--names-from again"
+grep -qx "skipped sprites.dat: 100 bytes, where a sprites table has [0-9]*" names.err || fail "skipped: $(cat names.err)"
+grep -qx "skipped sfxdata.tbl: not in the folder" names.err || fail "skipped string table: $(cat names.err)"
+grep -q "skipped images" names.err && fail "a table that was read is named as skipped"
+# a folder without any of the tables is an error, and nothing is written
+mkdir empty && cp home/Data/images.txt images.before
+OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from empty > names.out 2> names.err; [ $? -eq 1 ] || fail "empty folder"
+grep -q "holds none of the tables" names.err || fail "empty folder message: $(cat names.err)"
+[ ! -s names.out ] && cmp -s home/Data/images.txt images.before || fail "an empty folder named something"
 OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from "$WORK/none" 2>/dev/null; [ $? -eq 1 ] || fail "missing names folder"
 OSTREL_HOME="$WORK/home" "$CLI" extract-defaults --names-from mod --game sc 2>/dev/null; [ $? -ne 0 ] || fail "--names-from with --game"
 echo "archive commands: ok"

@@ -30,10 +30,14 @@ grep -qx "Entry #3:$(sed -n 4p Data/weapons.txt)" "$WORK/out" || fail "header wi
 [ "$(sed -n 3p "$WORK/out" | cut -d, -f2-)" = "Cooldown,0,9" ] || fail "csv row: $(cat "$WORK/out")"
 [ "$(wc -l < "$WORK/out")" -eq 3 ] || fail "csv rows"
 
-# a scaled value of the units table
+# values in the unit their captions name, printed as dump prints them
 head -c 19876 /dev/zero > "$WORK/u0.dat"
-"$CLI" set "$WORK/u0.dat" 0 8 2560 -o "$WORK/u1.dat" && "$CLI" set "$WORK/u0.dat" 0 8 384 -o "$WORK/u2.dat" || fail "units"
-"$CLI" diff "$WORK/u1.dat" "$WORK/u2.dat" --csv | grep -q ',Hit points (x256),10,1.5$' || fail "scaled hit points"
+"$CLI" set "$WORK/u0.dat" 0 8 2560 -o "$WORK/u1.dat" && "$CLI" set "$WORK/u1.dat" 0 47 300 || fail "units 1"
+"$CLI" set "$WORK/u0.dat" 0 8 -1 -o "$WORK/u2.dat" || fail "units 2"
+"$CLI" diff "$WORK/u1.dat" "$WORK/u2.dat" --csv > "$WORK/out"
+grep -q ',Hit points (x256),2560,4294967295$' "$WORK/out" || fail "hit points: $(cat "$WORK/out")"
+grep -q ',Build time (frames),300,0$' "$WORK/out" || fail "build time: $(cat "$WORK/out")"
+"$CLI" dump "$WORK/u2.dat" --entry 0 | grep -q ' = 4294967295$' || fail "dump prints another number than diff"
 
 head -c 19876 /dev/zero > "$WORK/units.dat"
 "$CLI" diff "$WORK/a.dat" "$WORK/units.dat" 2> "$WORK/err"; status=$?
@@ -93,12 +97,16 @@ check_refused 'entry,Cooldown\n1,2\n130,1\n' 'line 3, column 1: entry 130 does n
 check_refused 'entry,Cooldown\n1,2\n1,3\n' 'line 3, column 1: entry 1 is given twice (first on line 2)'
 check_refused 'entry,Cooldown\n1,x\n' 'line 2, column 2: "x" is not a whole number'
 check_refused 'entry,Cooldown\n1,2,3\n' 'line 2: 3 fields where the header has 2'
-check_refused 'Cooldown\n1\n' 'line 1, column 1: the first column must be "entry"'
+check_refused 'Cooldown\n1\n' 'line 1: no column is named "entry"'
 # the units table's infestation belongs to entries 106 to 201 only
 printf 'entry,Infestation\n0,5\n' > "$WORK/inf.csv"
 "$CLI" load "$WORK/units.dat" "$WORK/inf.csv" -o "$WORK/inf.dat" 2> "$WORK/err"; [ $? -eq 1 ] || fail "infestation of entry 0"
 grep -qF "line 2, column 2: entry 0 has no value of Infestation (only entries 106 to 201 have it)" "$WORK/err" \
     || fail "infestation message: $(cat "$WORK/err")"
+# "entry" in any column, behind the byte-order mark a spreadsheet writes
+printf '\357\273\277Cooldown,entry,Damage amount\r\n13,6,301\r\n' > "$WORK/bom.csv"
+"$CLI" load "$WORK/a.dat" "$WORK/bom.csv" -o "$WORK/bom.dat" || fail "entry column behind a byte-order mark"
+[ "$(value "$WORK/bom.dat" 6 16)" = 13 ] && [ "$(value "$WORK/bom.dat" 6 14)" = 301 ] || fail "byte-order mark values"
 # quoted captions and Windows line ends
 printf 'entry,"Target flags"\r\n2,65535\r\n' > "$WORK/crlf.csv"
 "$CLI" load "$WORK/a.dat" "$WORK/crlf.csv" -o "$WORK/crlf.dat" || fail "quoted caption, CRLF"

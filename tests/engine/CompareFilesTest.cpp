@@ -89,16 +89,17 @@ TEST_F(CompareRun, RefusalsBeforeTheRunKeepTheLastRows) {
     compare.Run(Request(a, b));
     ASSERT_FALSE(compare.Rows.empty());
     std::string units = folder.Write("mod/units.dat", Image(KindUnits));
+    std::string odd = folder.Write("mod/odd.dat", Bytes(7, 0));
     struct Case {
         CompareSide file1, file2;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{a, KindWeapons}, {folder.File("mod/none.dat"), KindWeapons}, Missing},
         {{folder.File("mod/none.dat"), KindWeapons}, {a, KindWeapons}, Missing},
         {{"", -1}, {"", -1}, Missing},
-        {{a, -1}, {b, -1}, "Choose the kind of both files first."},
         {{a, KindWeapons}, {units, KindUnits}, "Incompatible DAT files!"},
-        {{a, -1}, {b, KindWeapons}, "Incompatible DAT files!"},
+        {{a, -1}, {units, -1}, "Incompatible DAT files!"},  // typed paths: the kinds of their sizes
+        {{a, -1}, {odd, -1}, "\"" + odd + "\" is not a valid DAT file."},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -110,6 +111,16 @@ TEST_F(CompareRun, RefusalsBeforeTheRunKeepTheLastRows) {
         EXPECT_EQ(ui.messages[0].type, MessageType::Error);
         EXPECT_EQ(compare.Rows.size(), 5u);
     }
+}
+
+// A path typed by hand has no kind yet: it takes the kind of its file's size, as a browsed one.
+TEST_F(CompareRun, TypedPathsAreComparedAsBrowsedOnes) {
+    CompareRequest request;
+    request.File1 = {a, -1};
+    request.File2 = {b, -1};
+    compare.Run(request);
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(compare.Rows.size(), 5u);
 }
 
 TEST_F(CompareRun, ASideThatCannotBeReadStopsTheRunAfterItsMessage) {

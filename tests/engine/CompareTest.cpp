@@ -51,17 +51,6 @@ protected:
     size_t differences = 0;
 };
 
-TEST(CompareDivisors, ScaledVariablesOfTheCompareWindow) {
-    struct Case {
-        int kind, variable, divisor;
-    } cases[] = {
-        {KindUnits, 8, 256}, {KindUnits, 47, 15}, {KindUnits, 50, 2}, {KindUnits, 51, 2}, {KindUnits, 7, 1},
-        {KindWeapons, 4, 16}, {KindWeapons, 5, 16}, {KindWeapons, 8, 1}, {KindUpgrades, 4, 15},
-        {KindUpgrades, 5, 15}, {KindTechdata, 2, 15}, {KindTechdata, 4, 1}, {KindFlingy, 8, 1}, {-1, 8, 1},
-    };
-    for (const Case& c : cases) EXPECT_EQ(CompareDivisor(c.kind, c.variable), c.divisor) << c.kind << "/" << c.variable;
-}
-
 TEST(CompareNumbers, GeneralFormatWithFifteenDigits) {
     struct Case {
         double value;
@@ -126,19 +115,21 @@ TEST_F(Comparing, FlagVariablesGiveOneRowPerDifferingBit) {
     }
 }
 
-TEST_F(Comparing, ScalingFollowsTheFirstFilesValue) {
+// The captions name the stored unit ("Hit points (x256)", "Build time (frames)"): the rows show
+// the stored numbers, as dump writes them.
+TEST_F(Comparing, ValuesAreShownInTheUnitTheirCaptionNames) {
     struct Case {
         int kind, variable;
         int32_t x, y;
-        const char *text1, *text2;
+        const char *caption, *text1, *text2;
     } cases[] = {
-        {KindUnits, 8, 2560, 2816, "10", "11"},
-        {KindUnits, 8, 0, 2560, "0", "2560"},  // 0 scaled is 0: both stay whole
-        {KindUnits, 8, 384, 0, "1.5", "0"},
-        {KindUnits, 51, 3, 4, "1.5", "2"},
-        {KindWeapons, 5, 32, 8, "2", "0.5"},
-        {KindUnits, 7, 100, 300, "100", "300"},  // no divisor
-        {KindImages, 0, -1, 5, "-1", "5"},       // four-byte values compare as signed numbers
+        {KindUnits, 8, 2560, 384, "Hit points (x256)", "2560", "384"},
+        {KindUnits, 47, 300, 360, "Build time (frames)", "300", "360"},
+        {KindUnits, 51, 3, 4, "Supply required (halves)", "3", "4"},
+        {KindUpgrades, 4, 1500, 0, "Time (frames)", "1500", "0"},
+        {KindTechdata, 2, 1200, 1800, "Research time (frames)", "1200", "1800"},
+        {KindWeapons, 5, 32, 8, "Maximum range", "32", "8"},
+        {KindImages, 0, -1, 5, "GRP file (images.tbl)", "4294967295", "5"},  // four-byte values as the file holds them
     };
     for (const Case& c : cases) {
         Use(c.kind);
@@ -146,6 +137,7 @@ TEST_F(Comparing, ScalingFollowsTheFirstFilesValue) {
         file2.SetValue(2, c.variable, c.y);
         std::vector<Row> rows = Compare();
         ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].Caption, c.caption);
         EXPECT_EQ(rows[1].File1, c.text1) << c.x;
         EXPECT_EQ(rows[1].File2, c.text2) << c.y;
     }
@@ -211,11 +203,11 @@ TEST_F(Comparing, MergeQuestionIsAskedOncePerVariableWithTheRowsNumbers) {
     file1.SetValue(1, 10, 0x21);  // bits 0 and 5 differ: one question, on bit 5
     file2.SetValue(1, 10, 0x00);
     defaults.SetValue(1, 10, 0x20);
-    file1.SetValue(1, 8, 2560);  // scaled
+    file1.SetValue(1, 8, 2560);
     file2.SetValue(1, 8, 2816);
     defaults.SetValue(1, 8, 512);
-    file1.SetValue(2, 8, 0);  // not scaled: the default is shown whole too
-    file2.SetValue(2, 8, 2560);
+    file1.SetValue(2, 8, 0);
+    file2.SetValue(2, 8, -1);
     defaults.SetValue(2, 8, 512);
     struct Asked {
         std::string caption;
@@ -236,9 +228,9 @@ TEST_F(Comparing, MergeQuestionIsAskedOncePerVariableWithTheRowsNumbers) {
                                   },
                                   rows, count);
     const std::vector<Asked> expected = {
-        {"Hit points (x256)", 10, 11, 2, 2},
+        {"Hit points (x256)", 2560, 2816, 512, 2},
         {"0x20", 1, 0, 1, 4},
-        {"Hit points (x256)", 0, 2560, 512, 7},
+        {"Hit points (x256)", 0, 4294967295.0, 512, 7},
     };
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(merged.Value(1, 8), 512);  // Default

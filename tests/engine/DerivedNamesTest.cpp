@@ -125,6 +125,18 @@ TEST_F(DerivedNames, ReplaceOnlyTheShippedPlaceholdersAndKeepEveryOtherLine) {
     EXPECT_EQ(reports[4].Replaced, 0);
 }
 
+TEST_F(DerivedNames, TheTablesThatGiveNoNamesAreNamedWithTheReason) {
+    WriteModTables();
+    mod.Write("sprites.dat", Bytes(100, 0));  // of no sprites table's size
+    const std::string spritesSize = std::to_string(Table(KindSprites).FileSize());
+    EXPECT_EQ(SkippedTables(program.Path(), mod.Path()),
+              (std::vector<SkippedTable>{{"sprites.dat", "100 bytes, where a sprites table has " + spritesSize},
+                                         {"mapdata.dat", "not in the folder"}}));
+
+    test::TempDir empty;
+    EXPECT_EQ(SkippedTables(program.Path(), empty.Path()).size(), NameSourceCount()) << "every source is missing";
+}
+
 TEST_F(DerivedNames, AFolderWithoutTablesChangesNothing) {
     program.Write("Data/images.txt", "Image #0\nNone\n");
     mod.Write("images.dat", Bytes(10, 1));  // of no table's size

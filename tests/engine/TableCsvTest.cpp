@@ -43,6 +43,22 @@ TEST(TableCsv, ColumnsMayComeInAnyOrderAndRepeatedCaptionsInTurn) {
     EXPECT_EQ(table.Value(0, 0), 0);
 }
 
+// As spreadsheets save it: "entry" in any column, a byte-order mark in front, Windows line ends.
+TEST(TableCsv, TheEntryColumnMayStandAnywhereBehindAByteOrderMark) {
+    const char* texts[] = {
+        "Unknown,entry,Flags\n5,1,6\n",
+        "\xEF\xBB\xBFUnknown,entry,Flags\r\n5,1,6\r\n",
+        "\xEF\xBB\xBF\"Flags\",Unknown,\"entry\"\n6,5,1\n",
+    };
+    for (const char* text : texts) {
+        FileData table = Table();
+        EXPECT_EQ(LoadTableCsv(table, Format, text), 1) << text;
+        EXPECT_EQ(table.Value(1, 0), 5) << text;
+        EXPECT_EQ(table.Value(1, 3), 6) << text;
+        EXPECT_EQ(table.Value(0, 0), 0) << text;
+    }
+}
+
 TEST(TableCsv, FaultsNameLineAndColumnAndChangeNothing) {
     struct Case {
         const char* text;
@@ -58,6 +74,10 @@ TEST(TableCsv, FaultsNameLineAndColumnAndChangeNothing) {
         {"entry,\"Width, height\"\n0,5\n",
          "line 2, column 2: entry 0 has no value of Width, height (only entries 1 to 2 have it); it can only be 0"},
         {"entry,Unknown\n-1,0\n", "line 2, column 1: entry -1 does not exist: sprites has entries 0 to 2"},
+        {"Unknown,entry\n0,x\n", "line 2, column 2: \"x\" is not an entry number"},
+        {"Unknown,Flags\n0,1\n", "line 1: no column is named \"entry\""},
+        {"entry,Unknown,entry\n0,1,0\n", "line 1: two columns are named \"entry\""},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFentry,Unknown\n0,1\n", "line 1: no column is named \"entry\""},  // one mark only
     };
     for (const Case& c : cases) {
         FileData table = Table();

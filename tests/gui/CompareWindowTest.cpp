@@ -126,7 +126,7 @@ TEST_F(CompareWindow, TheKindPopupNamesTheCurrentOrTheDefaultTable) {
     EXPECT_EQ(box->FileKind(1), KindOrders);
 }
 
-TEST_F(CompareWindow, ComparingFillsTheListWithScaledRowsAndIndentedProperties) {
+TEST_F(CompareWindow, ComparingFillsTheListWithStoredValuesAndIndentedProperties) {
     const std::string mod = UnitsFile("units-mod.dat", {{0, 8, 2816}, {0, 10, 0x21}, {5, 45, 75}});
     const std::string base = UnitsFile("units-base.dat", {{0, 8, 2560}});
     ui.paths = {mod};
@@ -140,8 +140,8 @@ TEST_F(CompareWindow, ComparingFillsTheListWithScaledRowsAndIndentedProperties) 
     ASSERT_EQ(RowCount(), 7);
     EXPECT_EQ(Cell(0, 0).toStdString(), "Entry #0:" + window->workspace().EntryLists[KindUnits][0]);
     EXPECT_EQ(Cell(1, 0), "Hit points (x256)");
-    EXPECT_EQ(Cell(1, 1), "10");
-    EXPECT_EQ(Cell(1, 2), "11");
+    EXPECT_EQ(Cell(1, 1), "2560");  // the unit the caption names
+    EXPECT_EQ(Cell(1, 2), "2816");
     EXPECT_EQ(Cell(2, 0), "0x01");
     EXPECT_EQ(Cell(3, 0), "0x20");
     EXPECT_EQ(Cell(3, 2), "1");
@@ -199,7 +199,7 @@ TEST_F(CompareWindow, AMergeAsksPerPropertyWithTheRowsInTheList) {
     Click(box->ActionButton);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].rows, 2);
-    EXPECT_EQ(seen[0].row, (QStringList{"Hit points (x256)", "10", "11", "0"}));
+    EXPECT_EQ(seen[0].row, (QStringList{"Hit points (x256)", "2560", "2816", "0"}));
     EXPECT_TRUE(seen[0].file1Checked);
     EXPECT_EQ(seen[1].rows, 5);
     EXPECT_EQ(seen[1].row, (QStringList{"Mineral cost", "0", "75", "0"}));
@@ -210,6 +210,31 @@ TEST_F(CompareWindow, AMergeAsksPerPropertyWithTheRowsInTheList) {
     EXPECT_EQ(merged.Value(3, 45), 0);
     EXPECT_TRUE(question->SourceDefault->isChecked());
     EXPECT_EQ(question->windowTitle(), "Merge source");
+}
+
+// Paths typed into the name boxes are taken as browsed ones are: the kind comes from the size.
+TEST_F(CompareWindow, TypedPathsWorkLikeBrowsedOnes) {
+    const std::string mod = UnitsFile("units-mod.dat", {{0, 47, 300}});
+    const std::string base = UnitsFile("units-base.dat", {});
+    FromPopup(box->SetFile1ToCurrent, KindWeapons);  // a kind chosen before, then a path typed over it
+    for (auto [name, path] : {std::pair{box->FileName1, base}, std::pair{box->FileName2, mod}}) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QString::fromStdString(path));
+    }
+    Click(box->ActionButton);
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+    ASSERT_EQ(RowCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "Build time (frames)");
+    EXPECT_EQ(Cell(1, 1), "0");
+    EXPECT_EQ(Cell(1, 2), "300") << "in the unit its caption names";
+
+    // A typed file of no table's size is named.
+    const std::string odd = folder.Write("odd.dat", Bytes(7, 0));
+    box->FileName2->selectAll();
+    QTest::keyClicks(box->FileName2, QString::fromStdString(odd));
+    Click(box->ActionButton);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"\"" + odd + "\" is not a valid DAT file."});
 }
 
 TEST_F(CompareWindow, EveryValueIsReadableWhole) {
