@@ -61,7 +61,8 @@ public:
     bool ExportAsExe = false;
     std::array<bool, DatKindCount> RebuildTree{};
     std::array<bool, DatKindCount> RefillLists{};
-    // Counts the rewrites of the list files in Data/; lists filled from them refill when it moves.
+    // Counts the rewrites of the list files in Data/ and the changes of the custom labels shown in
+    // their place; lists filled from them refill when it moves.
     unsigned ListFilesGeneration = 0;
     std::array<bool, UnitPageCount> PageCopied{};
     std::array<bool, DatKindCount> EntryCopied{};
@@ -163,8 +164,16 @@ public:
     // `forKind` is the kind whose page the list belongs to.
     std::optional<Lines> TblToList(const CustomFile& file, int forKind);
     // The items of a list control filled from Data/<name>.txt; a missing file is reported and
-    // gives no items.
+    // gives no items. The list of a kind with custom labels shows them while they are on.
     Lines FillFromListFile(const std::string& name);
+    // The custom labels of `kind` (TblLabels of the stat_txt in use, "None" first where its lists
+    // have it) while the option is on and the kind has them; nullopt otherwise, and when stat_txt
+    // is not loaded (reported when `report`).
+    std::optional<Lines> CustomLabels(int kind, bool report) const;
+    // The name of every entry of `kind` as the tree shows it: its custom label while those are on
+    // (its list line where the label is empty), else its line of Data/<kind>.txt. The lines after
+    // the table's entries (the closing "None") stay.
+    Lines EntryNames(int kind) const;
     // The items of a list control filled from the string table named `name` (letter case
     // counted) for the page of `forKind`; no items when no table has that name or it is not loaded.
     Lines FillFromTbl(const std::string& name, int forKind);
@@ -291,10 +300,12 @@ public:
 
     // ---- the game and its archives (WorkspaceGame.cpp) ----
     // The search for the game at the end of ReadConfig: `configuredDir` (the "SC" setting) when it
-    // names a folder, else the registry (or a Wine prefix), else the person is asked; without a
-    // game, "GRP previews will be disabled." Then the base archives that the game folder holds are
-    // opened. Sets GameDir, GameFound and BaseArchives.
-    void FindGame(const std::string& configuredDir = "");
+    // holds the game, else the registry's folder (or a Wine prefix's) when it does. At the first
+    // start (`firstStart`: no configuration file was read) the person is then asked for the folder,
+    // and told in one box when none holds the game ("GRP previews will be disabled."); later starts
+    // ask nothing. Then the base archives that the game folder holds are opened. Sets GameDir,
+    // GameFound and BaseArchives.
+    void FindGame(const std::string& configuredDir = "", bool firstStart = true);
     // (Re)opens GrpArchiveName as the graphics archive; a path that is empty, missing or no archive
     // leaves GrpArchive none, without a message.
     void OpenGrpArchive();
@@ -346,6 +357,9 @@ public:
     // written (its extension may have been changed), or "" when nothing was written. A file that
     // could not be exported is reported and leaves the target as it was; success is then not reported.
     std::string ExportSaveDialogCanClose(const std::string& fileName);
+    // After a successful export into `archive`: the exported tables that were imported from it
+    // count as saved.
+    void MarkExportedTablesSaved(const std::string& archive);
     // The end of an executable export, after ExportSaveDialogCanClose(fileName): when the temporary
     // archive exists, `patchSetup` (the patch setup dialog) turns it into the executable and returns
     // whether it was written; then the temporary archive is removed and success reported.

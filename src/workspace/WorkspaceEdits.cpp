@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "util/Paths.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -116,9 +117,7 @@ std::vector<int> Workspace::ModifiedKinds(const std::vector<int>& kinds) const {
 std::string Workspace::TableDisplayName(int kind) const {
     if (!ValidKind(kind)) return "";
     const std::string& fileName = Tables[static_cast<size_t>(kind)].FileName();
-    if (fileName.size() >= 2 && fileName.front() == '#' && fileName.back() == '#')
-        return fileName.substr(1, fileName.size() - 2);
-    return FileNameOf(fileName);
+    return IsImportDescription(fileName) ? ShownTableName(fileName) : FileNameOf(fileName);
 }
 
 bool Workspace::ConfirmReplacing(const std::vector<int>& kinds) {
@@ -129,7 +128,7 @@ bool Workspace::ConfirmReplacing(const std::vector<int>& kinds) {
 bool Workspace::AskAboutUnsaved(const std::vector<int>& modified, const std::string& question, Button safeDefault) {
     if (modified.empty()) return true;
     std::string list;
-    for (int k : modified) list += "\n" + PageCaption(k) + ": " + Tables[static_cast<size_t>(k)].FileName();
+    for (int k : modified) list += "\n" + PageCaption(k) + ": " + ShownTableName(Tables[static_cast<size_t>(k)].FileName());
     Button answer = ui_.Message(MessageType::Confirmation,
                                 "These tables have unsaved changes:" + list + "\n\n" + question,
                                 ButtonSave | ButtonDiscard | ButtonCancel, safeDefault);

@@ -6,6 +6,7 @@
 #include "archives/Export.h"
 #include "util/Error.h"
 #include "util/Paths.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -64,7 +65,27 @@ bool WriteChosenFiles(Workspace& ws, Ui& ui, const std::string& fileName) {
     return true;
 }
 
+// Whether two paths name one file.
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(NativePath(a), NativePath(b), error);
+}
+
 }  // namespace
+
+void Workspace::MarkExportedTablesSaved(const std::string& archive) {
+    // A table imported from this archive and written back into it is saved there: it keeps no
+    // "*" and closing asks nothing about it.
+    bool marked = false;
+    for (int kind = 0; kind < DatKindCount; ++kind) {
+        const auto index = static_cast<size_t>(kind);
+        if (!ExportDat[index] || !Modified(kind) || !SameFile(ImportedArchive(Tables[index].FileName()), archive))
+            continue;
+        Edits.MarkSaved(kind);
+        marked = true;
+    }
+    if (marked) ui_.EditsChanged();
+}
 
 int Workspace::ExportOKClick(const Lines& exportList) {
     auto chosen = [&exportList](const std::string& name) {
@@ -121,7 +142,10 @@ std::string Workspace::ExportSaveDialogCanClose(const std::string& chosen) {
     }
 
     bool written = write && WriteChosenFiles(*this, ui_, fileName);
-    if (written && !ExportAsExe) ui_.Information("Succesful export to file: " + fileName);
+    if (written && !ExportAsExe) {
+        MarkExportedTablesSaved(fileName);
+        ui_.Information("Succesful export to file: " + fileName);
+    }
     if (reopenImport) ImportArchive = MpqArchive::Open(chosen, PriorityImport);
     return written ? fileName : "";
 }

@@ -7,6 +7,7 @@
 #include "util/FileIo.h"
 #include "util/Paths.h"
 #include "util/Text.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -36,11 +37,6 @@ std::string FolderWithoutSeparator(const std::string& path) {
     std::string folder = FolderOf(path);
     if (!folder.empty()) folder.pop_back();
     return folder;
-}
-
-// A table imported from an archive is named "#<kind>.dat imported from: <archive>#", which is no file.
-bool IsImportDescription(const std::string& fileName) {
-    return fileName.size() >= 2 && fileName.front() == '#' && fileName.back() == '#';
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "archives/ArchiveNames.h"
 #include "archives/Import.h"
 #include "util/Paths.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -105,7 +106,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
             // Marked loaded, so that the page switch does not load the default table over it.
             replacing.SetLoaded(true);
             replacing.SetFromArchive(true);
-            replacing.SetFileName("#" + fileName + " imported from: " + ImportArchiveName + "#");
+            replacing.SetFileName(ImportDescription(fileName, ImportArchiveName));
             FramePageCaption(kind);
         });
         summary += fileName + ", ";

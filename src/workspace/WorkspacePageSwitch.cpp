@@ -2,6 +2,7 @@
 #include "archives/Import.h"
 #include "editor/References.h"
 #include "util/FileIo.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -34,7 +35,7 @@ PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
         result.TreeRebuilt = true;
     }
     result.ShowUsedBy = ShowsUsedList(k);
-    result.StatusText = Tables[index].FileName();
+    result.StatusText = ShownTableName(Tables[index].FileName());
     return result;
 }
 
@@ -46,11 +47,8 @@ void Workspace::BuildEntryTree(int kind) {
     source.EntryList = &EntryLists[index];
     source.Origins = &Origins;
     source.UseCustomLabels = Options.UseCustomLabels;
-    std::optional<Lines> customNames;
-    if (Options.UseCustomLabels && HasCustomLabels(kind)) {
-        customNames = TblToList(TblInUse(TblStatTxt), kind);
-        if (customNames) source.CustomNames = &*customNames;
-    }
+    const std::optional<Lines> customNames = CustomLabels(kind, true);
+    if (customNames) source.CustomNames = &*customNames;
     source.IsBookmarked = [this, kind](int id) { return EntryBookmarks.IsBookmarked(kind, id); };
     EntryTrees[index] = ::ostrel::BuildEntryTree(source, SortMode[index], PropertySortKeys[index]);
 }
@@ -58,6 +56,7 @@ void Workspace::BuildEntryTree(int kind) {
 void Workspace::StringTableReplaced(int tblKind) {
     for (int page : PagesUsingTbl(tblKind)) RefillLists[static_cast<size_t>(page)] = true;
     if (tblKind != TblStatTxt) return;
+    if (Options.UseCustomLabels) ++ListFilesGeneration;  // the lists of units, weapons, ... show its labels
     for (int k = 0; k < DatKindCount; ++k)
         if (TreeShowsStatTxt(k, Options.UseCustomLabels)) RebuildTree[static_cast<size_t>(k)] = true;
 }

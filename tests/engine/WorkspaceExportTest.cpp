@@ -26,6 +26,10 @@ TEST(ExportNames, TheFolderComesFromTheName) {
              Case{"stat_txt.tbl", "rez\\stat_txt.tbl"},
              Case{"/any/where/images.tbl", "arr\\images.tbl"},
              Case{"mytxt.tbl", "rez\\mytxt.tbl"},
+             Case{"network.tbl", "rez\\network.tbl"},  // the game's other string tables stand in rez\ too
+             Case{"/mod/gluAll.tbl", "rez\\gluAll.tbl"},
+             Case{"C:\\mod\\portdata.tbl", "arr\\portdata.tbl"},
+             Case{"sfxdata-new.tbl", "arr\\sfxdata-new.tbl"},
              Case{"cmdicons.grp", "unit\\cmdbtns\\cmdicons.grp"},
              Case{"/x/cmdicons-custom.bin", "unit\\cmdbtns\\cmdicons.grp"},
              Case{"UNITS.DAT", std::nullopt},  // the test counts letter case
@@ -261,6 +265,41 @@ TEST_F(Export, TheArchiveKeptFromTheImportIsClosedAndOpenedAgain) {
     ui.answers = {ButtonNo};
     EXPECT_EQ(ws.ExportSaveDialogCanClose(path), "");
     EXPECT_TRUE(ws.ImportArchive);
+}
+
+// Written back into the archive it came from, an imported table is saved; the description of
+// where it came from is shown without the program's marks.
+TEST_F(Export, AnImportedTableExportedIntoItsArchiveCountsAsSaved) {
+    std::string path = test::WriteArchive(folder.File("mod.mpq"), {{DatInternalName(KindUnits), Image(KindUnits, 4)},
+                                                                   {DatInternalName(KindOrders), Image(KindOrders, 5)}});
+    std::string other = test::WriteArchive(folder.File("other.mpq"), {{"x.txt", Bytes{1}}});
+    ASSERT_TRUE(ws.ImportFromArchive(path));
+    ws.EditTable("HP", "", {KindUnits, 1, -1}, [&] { Table(KindUnits).SetValue(1, 8, 999); });
+    ws.EditTable("Label", "", {KindOrders, 1, -1}, [&] { Table(KindOrders).SetValue(1, 0, 3); });
+    ASSERT_TRUE(ws.Modified(KindUnits));
+    EXPECT_EQ(ws.TableDisplayName(KindUnits), "units.dat imported from: " + path);
+    EXPECT_EQ(ws.ChangeTab(KindUnits, 0).StatusText, "units.dat imported from: " + path);
+
+    // Into another archive: still unsaved.
+    Choose({"units.dat"});
+    ui.answers = {ButtonYes};
+    ASSERT_EQ(ws.ExportSaveDialogCanClose(other), other);
+    EXPECT_TRUE(ws.Modified(KindUnits));
+
+    // Into its own archive: saved; a table not exported stays unsaved.
+    ui.answers = {ButtonYes};
+    ASSERT_EQ(ws.ExportSaveDialogCanClose(path), path);
+    EXPECT_FALSE(ws.Modified(KindUnits));
+    EXPECT_TRUE(ws.Modified(KindOrders));
+
+    // The question about it names it as the person knows it.
+    ui.messages.clear();
+    ui.answers = {ButtonCancel};
+    EXPECT_FALSE(ws.ConfirmReplacing({KindOrders}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].text.find("Orders: orders.dat imported from: " + path + "\n"), std::string::npos)
+        << ui.messages[0].text;
+    EXPECT_EQ(ui.messages[0].text.find('#'), std::string::npos) << ui.messages[0].text;
 }
 
 // ---- executables ----
