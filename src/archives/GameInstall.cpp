@@ -178,10 +178,34 @@ std::optional<std::string> RegistryInstallPath() {
 }
 #endif
 
+namespace {
+
+constexpr const char* GameProgramName = "StarCraft.exe";
+
+std::string AsFolder(const std::string& dir) {
+    std::string folder = dir;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += PathSeparator();
+    return folder;
+}
+
+}  // namespace
+
+bool HoldsGame(const std::string& dir) {
+    if (dir.empty() || !DirectoryExists(dir)) return false;
+    const std::string folder = AsFolder(dir);
+    for (const char* name : BaseArchiveNames)
+        if (FileExists(ResolveNoCase(folder, name))) return true;
+    return FileExists(ResolveNoCase(folder, GameProgramName));
+}
+
+std::string NoGameInFolderMessage(const std::string& dir) {
+    return "\"" + dir + "\" does not hold StarCraft: none of " + BaseArchiveNames[2] + ", " + BaseArchiveNames[1] +
+           ", " + BaseArchiveNames[0] + " or " + GameProgramName + " is in it.";
+}
+
 BaseArchiveSlots OpenBaseArchives(const std::string& gameDir) {
     BaseArchiveSlots slots;
-    std::string folder = gameDir;
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += PathSeparator();
+    const std::string folder = AsFolder(gameDir);
     for (size_t i = 0; i < BaseArchiveNames.size(); ++i) {
         std::string path = ResolveNoCase(folder, BaseArchiveNames[i]);
         if (FileExists(path)) slots[i] = MpqArchive::Open(path, PriorityPatchRt - static_cast<int>(i));

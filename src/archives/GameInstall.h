@@ -36,6 +36,12 @@ std::optional<std::string> WineRegistryString(const std::string& registryText, c
 // is returned as it is.
 std::string WineToLocalPath(const std::string& prefix, const std::string& windowsPath);
 
+// Whether `dir` holds the game: one of its base archives or its program "StarCraft.exe" (names
+// found without regard to letter case). An empty or unrelated folder is no game.
+bool HoldsGame(const std::string& dir);
+// The message for a folder that was given as the game's but does not hold it.
+std::string NoGameInFolderMessage(const std::string& dir);
+
 // Opens the base archives that `gameDir` holds (names found without regard to letter case); a
 // missing or unreadable one leaves its slot empty.
 BaseArchiveSlots OpenBaseArchives(const std::string& gameDir);

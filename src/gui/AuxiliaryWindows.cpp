@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -65,6 +66,8 @@ SplashForm::SplashForm(const std::string& version, QWidget* parent)
     adjustSize();
     if (QScreen* screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+    // The window waits behind it: nobody should have to click it away at every start.
+    QTimer::singleShot(ShownMilliseconds, this, &SplashForm::Dismiss);
 }
 
 void SplashForm::mousePressEvent(QMouseEvent*) { Dismiss(); }

@@ -16,6 +16,9 @@ QPixmap OstrelPicture(const QSize& size);
 class SplashForm : public QWidget {
     Q_OBJECT
 public:
+    // How long the splash stands before it goes by itself; a click or a key ends it sooner.
+    static constexpr int ShownMilliseconds = 1500;
+
     explicit SplashForm(const std::string& version, QWidget* parent = nullptr);
 
 signals:

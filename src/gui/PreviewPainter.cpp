@@ -88,8 +88,17 @@ void PreviewPainter::Apply(const std::string& name, const GraphicUpdate& update)
         case GraphicUpdate::Action::Keep: break;
         case GraphicUpdate::Action::Clear: picture->SetPicture(Picture()); break;
         case GraphicUpdate::Action::Draw:
-            picture->move(update.Placed.Left, update.Placed.Top);
+            picture->setGeometry(update.Placed.Left, update.Placed.Top, GraphicPreviewSize, GraphicPreviewSize);
             picture->SetPicture(update.Placed.Pixels);
+            break;
+        case GraphicUpdate::Action::Missing:
+            // The graphic of the entry before must not stand for this one's. The circle under a
+            // sprite keeps quiet: the sprite's own note is the one that is read.
+            picture->SetPicture(Picture());
+            if (name != "CirclePrev") {
+                picture->setGeometry(picture->parentWidget()->rect().adjusted(3, 3, -3, -3));
+                picture->SetNote("Missing graphic:\n" + ToQt(update.Path));
+            }
             break;
     }
 }

@@ -22,6 +22,13 @@ PicturePreview::PicturePreview(QWidget* parent, QSize size, QColor background)
 
 void PicturePreview::SetPicture(const Picture& picture) {
     image_ = ToQImage(picture);
+    note_.clear();
+    update();
+}
+
+void PicturePreview::SetNote(const QString& note) {
+    image_ = QImage();
+    note_ = note;
     update();
 }
 
@@ -29,6 +36,10 @@ void PicturePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (background_.isValid()) painter.fillRect(rect(), background_);
     painter.drawImage(0, 0, image_);
+    if (!note_.isEmpty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWrapAnywhere, note_);
+    }
 }
 
 SizeMark::SizeMark(QWidget* parent, QColor colour, bool filled) : QWidget(parent), colour_(colour), filled_(filled) {}

@@ -18,14 +18,19 @@ class PicturePreview : public QWidget {
 public:
     PicturePreview(QWidget* parent, QSize size, QColor background = QColor());
 
+    // A new picture; it takes the place of any note.
     void SetPicture(const Picture& picture);
+    // A text in place of a picture, wrapped to the preview's width.
+    void SetNote(const QString& note);
     const QImage& Image() const { return image_; }
+    const QString& Note() const { return note_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage image_;
+    QString note_;
     QColor background_;
 };
 

@@ -29,7 +29,7 @@ Picture Previews::CommandIcon(int icon) {
             // A damaged icon graphic is as good as none.
         }
     }
-    ws_.ui().Error("Failed to load the GRP file with icons.");
+    ws_.ui().StatusMessage("Failed to load the GRP file with icons.");
     return Picture(IconPreviewSize, IconPreviewSize, Black);
 }
 
@@ -88,10 +88,12 @@ GraphicUpdate Previews::Place(Drawing& drawing, int viewWidth, int viewHeight, s
         GraphicPath(TblString(ws_.TblInUse(TblImages).Data, static_cast<size_t>(*grp) - 1).value_or(""));
     GraphicsCache::Lookup found = cache_.Graphic(ws_.OpenArchives(), path);
     if (!found.Graphic) {
+        update.What = GraphicUpdate::Action::Missing;
+        update.Path = path;
         if (drawing.Reported.insert(path).second) {
             std::string message = MissingGraphicMessage(path);
-            if (!found.WhyNot.empty()) message += "\n" + found.WhyNot;
-            ws_.ui().Error(message);
+            if (!found.WhyNot.empty()) message += " (" + found.WhyNot + ")";
+            ws_.ui().StatusMessage(message);
         }
         return update;
     }

@@ -17,9 +17,11 @@ struct GraphicUpdate {
         Keep,   // stays as it is (no graphic asked for, or the graphic was not found)
         Clear,  // shows nothing (GRP number 0, or the chain of tables leads nowhere)
         Draw,   // moves to Placed's position and shows its pixels
+        Missing,  // says in its place that the graphic Path is missing (no archive holds it, or it is damaged)
     };
     Action What = Action::Keep;
     PlacedGraphic Placed;
+    std::string Path;
 };
 
 struct UnitSizePreview {
@@ -40,17 +42,17 @@ struct HealthBarPreview {
 };
 
 // The editor's previews: what the command icons, the unit size preview, the sprite preview and
-// the health bar show, from the workspace's tables, string tables, icons and archives. Missing
-// graphics are reported through the workspace's Ui, once per graphic per drawing; nothing here
-// paints.
+// the health bar show, from the workspace's tables, string tables, icons and archives. A missing
+// graphic is shown in its preview and named in the status bar, once per graphic per drawing, never
+// in a message box: stepping through the entries must not stop at every one. Nothing here paints.
 class Previews {
 public:
     explicit Previews(Workspace& ws) : ws_(ws) {}
 
     // Command icon `icon` of the icons in use (the imported ones while IconsFromArchive), drawn with
-    // Default/IconPal.pal: a black square with the icon centred, black alone for a number that
+    // Default/IconPal.pal: a black square with the icon in its place, black alone for a number that
     // names no icon. Without icon data, or with a damaged icon graphic: "Failed to load the GRP
-    // file with icons." and the black square.
+    // file with icons." in the status bar and the black square.
     Picture CommandIcon(int icon);
 
     // The size box of a unit with these extents; with ShowUnitSizePreview 2 also the unit's graphic

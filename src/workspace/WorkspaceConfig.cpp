@@ -96,7 +96,8 @@ std::string Workspace::ConfigFilePath() const {
 void Workspace::ReadConfig() {
     std::string path = ConfigFileToRead(ConfigFilePath(), ProgramDir);
     std::string configuredGameDir;
-    if (!FileExists(path)) {
+    const bool firstStart = !FileExists(path);
+    if (firstStart) {
         ui_.Information(
             "The \"Ostrel.ini\" config file was not found. Ostrel will use the default options and generate a "
             "config file on exit.");
@@ -120,7 +121,7 @@ void Workspace::ReadConfig() {
         DefaultsOffered = ini.ReadBool(DefaultsSection, "ExtractOffered", false);
     }
     // The configured folder when it exists, else the registry, else the person; then the base archives.
-    FindGame(configuredGameDir);
+    FindGame(configuredGameDir, firstStart);
 }
 
 void Workspace::ReadConfigOptions() {

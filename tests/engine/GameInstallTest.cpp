@@ -148,11 +148,31 @@ TEST_F(FindGame, OnlyStarDatOpensAtPriorityOneWhateverItsLetterCase) {
 
 TEST_F(FindGame, AMissingConfiguredFolderFallsBackToTheRegistry) {
     WriteRegistry("Software\\\\Blizzard Entertainment\\\\Starcraft", "C:\\\\Program Files (x86)\\\\StarCraft");
+    prefix.Write("drive_c/Program Files (x86)/StarCraft/starcraft.EXE", "");
     ws.FindGame(games.File("gone"));
     EXPECT_TRUE(ws.GameFound);
     EXPECT_TRUE(DirectoryExists(ws.GameDir));
     EXPECT_TRUE(ui.messages.empty());
-    ExpectNoArchives();  // the folder holds none
+    ExpectNoArchives();  // the folder holds the program but no archive
+}
+
+// An empty folder, configured or recorded, is no game: it is not taken, and no extraction is
+// offered from it.
+TEST_F(FindGame, AFolderWithoutTheGameIsNotFound) {
+    WriteRegistry("Software\\\\Blizzard Entertainment\\\\Starcraft", "C:\\\\Program Files (x86)\\\\StarCraft");
+    const std::string empty = games.MakeDir("empty");
+    games.Write("other/readme.txt", "x");
+    for (const std::string& configured : {empty, games.File("other")}) {
+        test::ScriptedUi quiet;
+        Workspace later(quiet, games.Path());
+        later.FindGame(configured, false);
+        EXPECT_FALSE(later.GameFound) << configured;
+        EXPECT_TRUE(quiet.messages.empty()) << "a later start asks and tells nothing";
+    }
+    EXPECT_FALSE(HoldsGame(empty));
+    EXPECT_FALSE(HoldsGame(games.File("missing")));
+    EXPECT_FALSE(HoldsGame(""));
+    EXPECT_TRUE(HoldsGame(GameFolder("patch", {"PATCH_RT.MPQ"})));
 }
 
 TEST_F(FindGame, ARegistryPathThatDoesNotExistLeadsToTheQuestion) {
@@ -174,8 +194,9 @@ TEST_F(FindGame, TheChosenFolderIsTakenWhenItExists) {
         bool found;
     };
     std::string folder = GameFolder("chosen", {"BrooDat.mpq"});
+    const std::string empty = games.MakeDir("empty");
     for (const Case& c : {Case{std::nullopt, false}, Case{"", false}, Case{games.File("missing"), false},
-                          Case{folder, true}}) {
+                          Case{empty, false}, Case{folder, true}}) {
         test::ScriptedUi askUi;
         Workspace asked(askUi, games.Path());
         askUi.answers = {ButtonYes};
@@ -189,7 +210,11 @@ TEST_F(FindGame, TheChosenFolderIsTakenWhenItExists) {
             ASSERT_TRUE(asked.BaseArchives[1]);
             EXPECT_EQ(asked.BaseArchives[1]->Priority(), PriorityBrooDat);
         } else {
-            EXPECT_EQ(askUi.Texts(), (std::vector<std::string>{AskText, DisabledText}));
+            // One notice after the question, naming a folder that does not hold the game.
+            const std::string notice = c.chosen && !c.chosen->empty()
+                                           ? NoGameInFolderMessage(*c.chosen) + "\n" + DisabledText
+                                           : DisabledText;
+            EXPECT_EQ(askUi.Texts(), (std::vector<std::string>{AskText, notice}));
             EXPECT_EQ(asked.GameDir, "");
         }
     }

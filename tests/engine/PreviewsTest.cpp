@@ -118,21 +118,23 @@ TEST_F(PreviewsTest, IconDataChangedInPlaceIsReadAgain) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// Said in the status bar, never in a box: a box would stop every step through the entries.
 TEST_F(PreviewsTest, WithoutIconDataTheSquareStaysBlackAndSaysSo) {
+    const std::vector<std::string> said = {"Failed to load the GRP file with icons."};
     for (bool fromArchive : {false, true}) {
-        ui.messages.clear();
+        ui.statusMessages.clear();
         ws.Icons.Clear();
         ws.ArchiveIcons.Clear();
         ws.IconsFromArchive = fromArchive;
         (fromArchive ? ws.Icons : ws.ArchiveIcons).LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
         EXPECT_EQ(previews.CommandIcon(0), Picture(IconPreviewSize, IconPreviewSize, Black));
-        EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
-        EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+        EXPECT_EQ(ui.statusMessages, said);
     }
-    ui.messages.clear();
+    ui.statusMessages.clear();
     ws.ArchiveIcons.LoadBuffer(Bytes{40, 0, 36, 0, 34, 0});  // 40 icons announced, none there
     EXPECT_EQ(previews.CommandIcon(3), Picture(IconPreviewSize, IconPreviewSize, Black));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
+    EXPECT_EQ(ui.statusMessages, said);
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PreviewsTest, TheSpriteAndItsCircleStandInTheViewWithTheBarBelow) {
@@ -179,25 +181,28 @@ TEST_F(PreviewsTest, TerrainGraphicsUseTheTerrainPaletteButCirclesAlwaysTheUnits
     EXPECT_EQ(FirstPainted(preview.Circle.Placed.Pixels), Red(44));
 }
 
-TEST_F(PreviewsTest, AMissingGraphicIsReportedOncePerDrawing) {
+// Shown in the preview and the status bar, once per graphic per drawing, never in a box.
+TEST_F(PreviewsTest, AMissingGraphicIsShownInItsPreviewAndTheStatusBar) {
     GraphicsArchive(Standard());
     SpriteShows(200, 10, 4);
     CircleIs(1, 4);  // the same missing graphic
     SpritePreview preview = previews.Sprite(200, 1, 0);
-    EXPECT_EQ(preview.Sprite.What, GraphicUpdate::Action::Keep) << "the picture keeps what it showed";
-    EXPECT_EQ(preview.Circle.What, GraphicUpdate::Action::Keep);
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{MissingMessage(Missing)});
-    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_EQ(preview.Sprite.What, GraphicUpdate::Action::Missing) << "the last entry's picture must not stay";
+    EXPECT_EQ(preview.Sprite.Path, Missing);
+    EXPECT_EQ(preview.Circle.What, GraphicUpdate::Action::Missing);
+    EXPECT_EQ(ui.statusMessages, std::vector<std::string>{MissingMessage(Missing)});
+    EXPECT_TRUE(ui.messages.empty());
 
     previews.Sprite(200, 1, 0);
-    EXPECT_EQ(ui.messages.size(), 2u) << "each drawing reports it again";
+    EXPECT_EQ(ui.statusMessages.size(), 2u) << "each drawing says it again";
 
     // A graphic that is there but damaged says why under the same words.
-    ui.messages.clear();
+    ui.statusMessages.clear();
     SpriteShows(200, 10, 5);
     previews.Sprite(200, NoCircle, 0);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text.rfind(MissingMessage(Broken) + "\n", 0), 0u) << ui.messages[0].text;
+    ASSERT_EQ(ui.statusMessages.size(), 1u);
+    EXPECT_EQ(ui.statusMessages[0].rfind(MissingMessage(Broken) + " (", 0), 0u) << ui.statusMessages[0];
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(PreviewsTest, GrpZeroClearsANegativeOneKeepsAndABrokenChainClears) {

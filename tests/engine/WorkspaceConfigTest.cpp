@@ -403,7 +403,7 @@ TEST_F(Config, AnUnwritableProgramFolderUsesTheUserConfigurationFolder) {
     test::ScriptedUi nextUi;
     Workspace next(nextUi, folder.File("read-only-install/"));
     next.ReadConfig();
-    EXPECT_EQ(nextUi.Texts().front(), GameQuestion) << "the file was found";
+    EXPECT_TRUE(nextUi.Texts().empty()) << "the file was found: a later start asks nothing";
     EXPECT_EQ(next.FileHistory.Items(), std::vector<std::string>{"/a.dat"});
 }
 

@@ -401,7 +401,7 @@ TEST_F(Window, WritesAScreenshotOfAPageWithAnEntry) {
     EXPECT_FALSE(WriteScreenshot(*window, ToQt(file), 11, -1).isEmpty());
 }
 
-TEST_F(Window, TheSplashHoldsTheWindowBackUntilClickedOrAKey) {
+TEST_F(Window, TheSplashHoldsTheWindowBackUntilClickedOrAKeyOrItsTimeIsUp) {
     folder.Write("Ostrel.ini", "[Options]\r\nShowSplash=1\r\n");
     for (bool byKey : {false, true}) {
         test::ScriptedUi startUi;
@@ -412,7 +412,7 @@ TEST_F(Window, TheSplashHoldsTheWindowBackUntilClickedOrAKey) {
         EXPECT_TRUE(splash->isVisible());
         EXPECT_EQ(splash->findChild<QLabel*>("VersionLabel")->text(), "v1.5d");
         QTest::qWait(20);
-        EXPECT_FALSE(w.isVisible()) << "no timer shows the window";
+        EXPECT_FALSE(w.isVisible()) << "the splash stands for a while";
         if (byKey)
             QTest::keyClick(splash.get(), Qt::Key_Space);
         else
@@ -420,6 +420,14 @@ TEST_F(Window, TheSplashHoldsTheWindowBackUntilClickedOrAKey) {
         EXPECT_FALSE(splash->isVisible());
         EXPECT_TRUE(w.isVisible());
     }
+    // Left alone, it goes by itself: no start waits for a click.
+    test::ScriptedUi startUi;
+    MainWindow w(startUi, folder.Path());
+    ASSERT_TRUE(w.Start());
+    auto splash = ShowMainWindow(w);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, SplashForm::ShownMilliseconds * 4));
+    EXPECT_FALSE(splash->isVisible());
 }
 
 TEST_F(Window, WithoutTheSplashTheWindowShowsAtOnce) {

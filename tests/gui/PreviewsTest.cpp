@@ -6,11 +6,13 @@
 
 #include <QImage>
 #include <QScrollArea>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "archives/ArchiveNames.h"
 #include "archives/PreviewLayout.h"
+#include "gui/PreviewWidgets.h"
 #include "gui/Screenshot.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
@@ -161,15 +163,21 @@ TEST_F(Previews, TheSpriteStandsOnItsCircleWithTheBarBelow) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Previews, AGraphicTheArchivesLackIsReportedAndTheBarGoesWithTheCircle) {
+TEST_F(Previews, AGraphicTheArchivesLackIsShownInItsPreviewAndTheBarGoesWithTheCircle) {
     StartWithMod();
     Show(KindSprites, Sprite);
     const QImage before = Grab("CircleUnitPrev");
-    // Picked once in the tree, the sprite is drawn once.
+    // Picked once in the tree, the sprite is drawn once; the arrow keys through the sprites stop at
+    // no box.
+    ui.statusMessages.clear();
     window->SelectNode(KindSprites, window->FindEntryNode(Sprite + 1, KindSprites));
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                              "The GRP file: \"unit\\zerg\\lost.grp\" was not found in the Starcraft MPQs, sorry"});
-    EXPECT_EQ(Grab("CircleUnitPrev"), before) << "the picture keeps what it showed";
+    const std::string said = "The GRP file: \"unit\\zerg\\lost.grp\" was not found in the Starcraft MPQs, sorry";
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+    EXPECT_EQ(std::count(ui.statusMessages.begin(), ui.statusMessages.end(), said), 1);
+    auto* sprite = Find<PicturePreview>("CircleUnitPrev");
+    EXPECT_EQ(sprite->Note(), "Missing graphic:\nunit\\zerg\\lost.grp");
+    EXPECT_NE(Grab("CircleUnitPrev"), before) << "the last sprite's picture does not stand for this one";
+    if (const char* picture = std::getenv("OSTREL_MISSING_SCREENSHOT")) window->grab().save(picture);
 
     // Sprites below 130 have neither circle nor bar.
     ui.messages.clear();
@@ -186,10 +194,12 @@ TEST_F(Previews, AChangeToSeveralEntriesReportsAMissingGraphicOnce) {
     Show(KindSprites, Sprite);
     SelectAlso({Sprite + 2, Sprite + 3});
     ui.messages.clear();
+    ui.statusMessages.clear();
     Paste(Edit("SpriteImage"), QString::number(Image + 1));
     for (int id : {Sprite, Sprite + 2, Sprite + 3}) EXPECT_EQ(Table(KindSprites).Value(id, 0), Image + 1) << id;
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{
-                              "The GRP file: \"unit\\zerg\\lost.grp\" was not found in the Starcraft MPQs, sorry"});
+    const std::string said = "The GRP file: \"unit\\zerg\\lost.grp\" was not found in the Starcraft MPQs, sorry";
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(std::count(ui.statusMessages.begin(), ui.statusMessages.end(), said), 1);
 
     // Without icons: one message for the change, not one per entry.
     Workspace& ws = window->workspace();
@@ -197,10 +207,13 @@ TEST_F(Previews, AChangeToSeveralEntriesReportsAMissingGraphicOnce) {
     ws.Icons.Clear();
     Show(KindWeapons, 0);
     SelectAlso({1, 2});
-    ui.messages.clear();
+    ui.statusMessages.clear();
     Type(Edit("WeapIcon"), "5");
     EXPECT_EQ(Table(KindWeapons).Value(2, 23), 5);
-    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Failed to load the GRP file with icons."});
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(std::count(ui.statusMessages.begin(), ui.statusMessages.end(),
+                         std::string("Failed to load the GRP file with icons.")),
+              1);
 }
 
 TEST_F(Previews, TheUnitsBoxAndGraphicStandByTheReferencePoint) {

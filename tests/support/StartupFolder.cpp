@@ -22,8 +22,8 @@ StartupFolder::StartupFolder() {
     for (int k = 0; k < DatKindCount; ++k) Write("Default/" + DatFileName(k) + ".dat", Bytes(DatSize(k), 0));
     for (int t = 0; t < TblKindCount; ++t) Write("Default/" + TblFileName(t) + ".tbl", Bytes{0, 0});
     Write("Default/cmdicons.grp", Bytes(16, 0));
-    // A game folder, so that the search for the game asks nothing.
-    MakeDir("StarCraft");
+    // A game folder (its program is enough to count as the game), so that the search asks nothing.
+    Write("StarCraft/StarCraft.exe", "");
     Write("Ostrel.ini", "[Options]\r\nShowSplash=0\r\n" + GameLine());
 }
 
