@@ -1,6 +1,7 @@
 #include "editor/References.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "dat/Kinds.h"
 #include "util/Text.h"
@@ -92,8 +93,7 @@ int KindOfReferenceTag(char letter) {
 
 bool ShowsUsedList(int kind) { return (kind >= KindWeapons && kind <= KindPortdata) || kind == KindOrders; }
 
-std::string UsedItemCaption(const Workspace& ws, int kind, int id) {
-    const Lines& names = ws.EntryLists[static_cast<size_t>(kind)];
+std::string UsedItemCaption(const Lines& names, int kind, int id) {
     // An entry beyond the end of its list has no name; its tag and ID still lead to it.
     std::string name = id >= 0 && static_cast<size_t>(id) < names.size() ? names[static_cast<size_t>(id)] : "";
     return "[" + std::string(1, ReferenceTag(kind)) + std::to_string(id) + "] " + name;
@@ -101,12 +101,17 @@ std::string UsedItemCaption(const Workspace& ws, int kind, int id) {
 
 std::vector<std::string> FillUsedBy(const Workspace& ws, int kind, int id) {
     std::vector<std::string> items;
+    std::map<int, Lines> names;  // of the kinds scanned, read once
     for (const ScanRow& row : ScanRows) {
         if (row.Shown != kind) continue;
         const FileData& table = ws.Tables[static_cast<size_t>(row.Scanned)];
         if (!table.Loaded()) continue;
-        for (int e = 0; e < table.OutputEntrycount(); ++e)
-            if (row.Refers(table, e, id)) items.push_back(UsedItemCaption(ws, row.Scanned, e));
+        for (int e = 0; e < table.OutputEntrycount(); ++e) {
+            if (!row.Refers(table, e, id)) continue;
+            auto [at, fresh] = names.try_emplace(row.Scanned);
+            if (fresh) at->second = ws.EntryNames(row.Scanned);
+            items.push_back(UsedItemCaption(at->second, row.Scanned, e));
+        }
     }
     return items;
 }
@@ -114,8 +119,9 @@ std::vector<std::string> FillUsedBy(const Workspace& ws, int kind, int id) {
 std::vector<std::string> ImageReferences(const Workspace& ws, int variable, int value) {
     std::vector<std::string> items;
     const FileData& images = ws.Tables[KindImages];
+    const Lines names = ws.EntryNames(KindImages);
     for (int e = 0; e < images.OutputEntrycount(); ++e)
-        if (Is(images, e, variable, value)) items.push_back(UsedItemCaption(ws, KindImages, e));
+        if (Is(images, e, variable, value)) items.push_back(UsedItemCaption(names, KindImages, e));
     return items;
 }
 

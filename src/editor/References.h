@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "strings/StringList.h"
+
 namespace ostrel {
 
 class Workspace;
@@ -18,8 +20,9 @@ int KindOfReferenceTag(char letter);
 // The pages that show the "Used by:" list and its label (weapons to portdata, and orders).
 bool ShowsUsedList(int kind);
 
-// "[" + tag + id + "] " + the entry's line in its kind's entry-name list (never a custom label).
-std::string UsedItemCaption(const Workspace& ws, int kind, int id);
+// "[" + tag + id + "] " + the entry's name among `names` (Workspace::EntryNames of `kind`: the
+// custom label while those are on, as in the tree).
+std::string UsedItemCaption(const Lines& names, int kind, int id);
 
 // Every entry of another kind that refers to entry `id` of `kind`, as "Used by:" captions: the rows
 // of the scan in their order, each row's entries ascending. Kinds without a scan give nothing, and

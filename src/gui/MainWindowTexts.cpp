@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <map>
 
 #include "editor/ControlMap.h"
@@ -49,13 +50,20 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             window_.LoadHintExecute(watched->property(HintNameProperty).toString().toStdString());
+            hinted_ = watched;
+        } else if (event->type() == QEvent::Hide && watched == hinted_) {
+            // Its page went out of sight: the hint of a control nobody sees would mislead.
+            window_.LoadHintExecute("");
+            hinted_ = nullptr;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     MainWindow& window_;
+    QPointer<QObject> hinted_;  // the control whose hint is shown
 };
 
 // A caption that no longer fits its fixed width widens it, and with it every caption that shares

@@ -69,6 +69,23 @@ std::string TblDisplayForm(std::string_view bytes) {
     return form;
 }
 
+std::string TblLabel(std::string_view bytes) {
+    std::string label;
+    for (char c : bytes.substr(0, bytes.find('\0'))) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) continue;
+        if (byte < 128) {
+            label += c;
+        } else {
+            label += static_cast<char>(0xC0 | (byte >> 6));
+            label += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    const size_t first = label.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return label.substr(first, label.find_last_not_of(' ') + 1 - first);
+}
+
 bool TblListHasNone(int currentKind, bool isImagesTable) {
     switch (currentKind) {
         case KindWeapons:
@@ -91,6 +108,14 @@ Lines TblToList(const CustomFile& file, bool withNone) {
     list.reserve(strings.size() + 1);
     if (withNone) list.emplace_back("None");
     for (const std::string& bytes : strings) list.push_back(TblDisplayForm(bytes));
+    return list;
+}
+
+Lines TblLabels(const CustomFile& file, bool withNone) {
+    if (!file.Loaded()) throw Error("Failed to load " + file.Name + ".");
+    Lines list;
+    if (withNone) list.emplace_back("None");
+    for (const std::string& bytes : TblStrings(file.Data)) list.push_back(TblLabel(bytes));
     return list;
 }
 

@@ -31,6 +31,11 @@ std::optional<std::string> TblString(const Bytes& image, size_t index);
 // "<" + number + ">": 0 is "<0>", 10 is "<10>", 233 is "<-23>".
 std::string TblDisplayForm(std::string_view bytes);
 
+// A string as a name: its first part (up to its first zero byte), without control bytes (colours,
+// line breaks), bytes above 127 read as Latin-1, and no blanks at either end. "UED Soldier\0*\0
+// Ground Units" gives "UED Soldier".
+std::string TblLabel(std::string_view bytes);
+
 // Whether a string-table list starts with the item "None" (so that item k stands for string k
 // counted from 1): on the pages of weapons, images, upgrades, techdata, sfxdata, portdata and
 // orders, and for the images string table on every page.
@@ -39,6 +44,10 @@ bool TblListHasNone(int currentKind, bool isImagesTable);
 // The display forms of all strings of a loaded image, after "None" when `withNone`.
 // Throws Error("Failed to load {Name}.") when the file is not loaded.
 Lines TblToList(const CustomFile& file, bool withNone);
+
+// The labels (TblLabel) of all strings of a loaded image, after "None" when `withNone`.
+// Throws Error("Failed to load {Name}.") when the file is not loaded.
+Lines TblLabels(const CustomFile& file, bool withNone);
 
 // A TBL image of the given texts, each followed by its terminating zero. Throws Error when the
 // texts do not fit the 16-bit count and positions.

@@ -87,6 +87,7 @@ bool Workspace::OptionsPathChange(int file, const std::string& text) {
 void Workspace::SetUseCustomLabels(bool on) {
     Options.UseCustomLabels = on;
     RebuildTreesNamedFromStatTxt();
+    ++ListFilesGeneration;  // the lists of units, weapons, upgrades and technologies change names too
 }
 
 void Workspace::RebuildTreesNamedFromStatTxt() {

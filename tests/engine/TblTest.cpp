@@ -29,6 +29,21 @@ TEST(TblToList, ShowsControlBytesAsTheirSignedValues) {
     EXPECT_EQ(TblToList(Loaded(TwoStrings), true), (Lines{"None", "Ab<0>", "C<10><0>"}));
 }
 
+TEST(TblLabel, TheFirstPartWithoutControlBytes) {
+    struct Case {
+        std::string bytes;
+        const char* label;
+    } cases[] = {
+        {std::string("UED Soldier\0*\0Ground Units\0", 28), "UED Soldier"},
+        {"\x03Gauss Rifle\x01 (Normal)", "Gauss Rifle (Normal)"},  // colour codes
+        {"  Marine \n", "Marine"},
+        {"Caf\xE9", "Caf\xC3\xA9"},                                   // Latin-1 as UTF-8
+        {std::string("\0Hidden", 7), ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TblLabel(c.bytes), c.label) << c.bytes;
+}
+
 TEST(TblDisplayForm, EveryByteOutside32To127IsEscaped) {
     struct Case {
         int byte;

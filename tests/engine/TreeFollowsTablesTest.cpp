@@ -3,6 +3,7 @@
 
 #include "archives/ArchiveNames.h"
 #include "dat/FormatFiles.h"
+#include "editor/References.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
 #include "support/LoadedWorkspace.h"
@@ -63,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, OpenedTable,
     testing::Values(
         // Label 3 is string 2 counted from 0: the weapons list has "None" in front.
-        OpenCase{"WeaponLabels", KindWeapons, SortById, true, 0, 3, true, "[0] disk2<0>"},
-        OpenCase{"UpgradeLabels", KindUpgrades, SortById, true, 8, 5, true, "[0] disk4<0>"},
-        OpenCase{"TechLabels", KindTechdata, SortById, true, 6, 7, true, "[0] disk6<0>"},
+        OpenCase{"WeaponLabels", KindWeapons, SortById, true, 0, 3, true, "[0] disk2"},
+        OpenCase{"UpgradeLabels", KindUpgrades, SortById, true, 8, 5, true, "[0] disk4"},
+        OpenCase{"TechLabels", KindTechdata, SortById, true, 6, 7, true, "[0] disk6"},
         // Data sort groups upgrades by race: every upgrade is Protoss now.
         OpenCase{"UpgradeRaces", KindUpgrades, SortByData, false, 9, 2, true, "Protoss Upgrades"},
         // Property sort orders by the values (all equal here, so by ID).
@@ -84,7 +85,7 @@ TEST_F(TreeFollowsTables, UnitNamesComeFromStatTxtByIdNotFromTheTable) {
 TEST_F(TreeFollowsTables, AStatTxtImportRenamesTheLabelledTrees) {
     ws.Options.UseCustomLabels = true;
     for (int kind : {KindUnits, KindWeapons, KindUpgrades, KindTechdata, KindFlingy}) Captions(kind);
-    EXPECT_EQ(Captions(KindUnits).front(), "[0] disk0<0>");
+    EXPECT_EQ(Captions(KindUnits).front(), "[0] disk0");
 
     std::string archive = test::WriteArchive(folder.File("mod.mpq"),
                                              {{TblInternalName(TblStatTxt), MakeTbl(Strings("mod"))},
@@ -94,7 +95,7 @@ TEST_F(TreeFollowsTables, AStatTxtImportRenamesTheLabelledTrees) {
     for (int kind : {KindUnits, KindWeapons, KindUpgrades, KindTechdata})
         EXPECT_TRUE(ws.RebuildTree[static_cast<size_t>(kind)]) << kind;
     EXPECT_FALSE(ws.RebuildTree[KindFlingy]);
-    EXPECT_EQ(Captions(KindUnits).front(), "[0] mod0<0>");
+    EXPECT_EQ(Captions(KindUnits).front(), "[0] mod0");
     EXPECT_EQ(Captions(KindWeapons).front(), "[0] None");  // label 0
     EXPECT_TRUE(ws.RefillLists[KindWeapons]);
 }
@@ -109,6 +110,31 @@ TEST_F(TreeFollowsTables, WithoutCustomLabelsAStatTxtImportLeavesTheTrees) {
     EXPECT_FALSE(ws.RebuildTree[KindUnits]);
     EXPECT_FALSE(ws.RebuildTree[KindWeapons]);
     EXPECT_TRUE(ws.RefillLists[KindUnits]);
+}
+
+// A custom label is the first part of its string, clean, and the tree, the lists and "Used by:"
+// name an entry alike.
+TEST_F(TreeFollowsTables, ACustomLabelIsTheSameCleanNameEverywhere) {
+    ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl({std::string("UED Soldier\0*\0Ground Units", 27), "\x03Gauss\x01 Rifle  ",
+                                            "Caf\xE9"}));
+    ws.Options.UseCustomLabels = true;
+    Table(KindWeapons).SetValue(4, 0, 2);  // weapon 4 is labelled by string 2 (the list has "None" first)
+    Table(KindWeapons).SetValue(5, 0, 3);
+    Table(KindUnits).SetValue(0, 17, 4);   // unit 0's ground weapon is weapon 4
+    EXPECT_EQ(Captions(KindUnits).front(), "[0] UED Soldier");
+    const std::vector<std::string> weapons = Captions(KindWeapons);
+    EXPECT_EQ(weapons[4], "[4] Gauss Rifle");
+    EXPECT_EQ(weapons[5], "[5] Caf\xC3\xA9");
+
+    const Lines unitList = ws.FillFromListFile("Units");
+    EXPECT_EQ(unitList.front(), "UED Soldier");
+    EXPECT_EQ(unitList.back(), ws.EntryLists[KindUnits].back()) << "the closing line stays";
+    EXPECT_EQ(ws.FillFromListFile("weapons")[4], "Gauss Rifle");
+    EXPECT_EQ(FillUsedBy(ws, KindWeapons, 4).front(), "[U0] UED Soldier");
+
+    ws.SetUseCustomLabels(false);
+    EXPECT_EQ(ws.FillFromListFile("Units").front(), ws.EntryLists[KindUnits].front());
+    EXPECT_EQ(FillUsedBy(ws, KindWeapons, 4).front(), "[U0] " + ws.EntryLists[KindUnits].front());
 }
 
 }  // namespace
