@@ -1,34 +1,76 @@
 #include "gui/TabRows.h"
 
+#include "gui/TabRowsAccessible.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace ostrel {
 
+namespace {
+
+// The caption as it may read with every mark: "=" around it and "*" behind it.
+QString WithAllMarks(QString caption) {
+    if (caption.endsWith('*')) caption.chop(1);
+    if (caption.size() >= 2 && caption.startsWith('=') && caption.endsWith('=')) caption = caption.mid(1, caption.size() - 2);
+    return "=" + caption + "=*";
+}
+
+}  // namespace
+
 TabRows::TabRows(QTabWidget* pages, QWidget* parent) : QWidget(parent), pages_(pages) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    InstallTabRowsAccessibility();
+    setAccessibleName("Editor pages");
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(pages_, &QTabWidget::currentChanged, this, [this](int current) {
-        // Only the tab that was chosen and the one chosen now change look.
-        update(AroundTab(painted_));
-        update(AroundTab(current));
-    });
+    // The hidden tab bar changes with every page change; the page control's own signal stays
+    // silent where a page is chosen with its signals blocked.
+    connect(pages_->tabBar(), &QTabBar::currentChanged, this, &TabRows::CurrentChanged);
 }
 
 int TabRows::Count() const { return pages_->count(); }
+
+QString TabRows::Caption(int index) const { return pages_->tabText(index); }
+
+int TabRows::Current() const { return pages_->currentIndex(); }
+
+void TabRows::Choose(int index) {
+    if (index < 0 || index >= Count() || !pages_->isTabEnabled(index)) return;
+    // The page switch may give the focus to the page's tree; chosen by the keyboard here, the
+    // next key still belongs to the rows, as on a stock tab bar.
+    const bool focused = hasFocus();
+    pages_->setCurrentIndex(index);
+    if (focused) setFocus(Qt::TabFocusReason);
+}
+
+void TabRows::CurrentChanged(int current) {
+    // Only the tab that was chosen and the one chosen now change look.
+    update(AroundTab(painted_));
+    update(AroundTab(current));
+    if (current >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent event(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        event.setChild(current);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 QSize TabRows::TabSize(int index) const {
     QStyleOptionTab option;
     option.initFrom(this);
     option.shape = QTabBar::RoundedNorth;
     option.text = pages_->tabText(index);
-    const QSize text(fontMetrics().size(Qt::TextShowMnemonic, option.text));
+    const QSize marked = fontMetrics().size(Qt::TextShowMnemonic, WithAllMarks(option.text));
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, option.text).expandedTo(marked);
     const int hframe = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this);
     const int vframe = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, this);
     return style()->sizeFromContents(QStyle::CT_TabBarTab, &option,
@@ -134,6 +176,7 @@ void TabRows::paintEvent(QPaintEvent* event) {
         option.text = pages_->tabText(i);
         option.state &= ~(QStyle::State_Selected | QStyle::State_MouseOver | QStyle::State_HasFocus);
         if (i == current) option.state |= QStyle::State_Selected;
+        if (i == current && hasFocus()) option.state |= QStyle::State_HasFocus;
         if (i == hovered_) option.state |= QStyle::State_MouseOver;
         const bool rowStart = i == 0 || TabRect(i - 1).top() != option.rect.top();
         const bool rowEnd = i + 1 == Count() || TabRect(i + 1).top() != option.rect.top();
@@ -142,12 +185,44 @@ void TabRows::paintEvent(QPaintEvent* event) {
                           : rowEnd           ? QStyleOptionTab::End
                                              : QStyleOptionTab::Middle;
         painter.drawControl(QStyle::CE_TabBarTab, option);
+        if (i == current && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = option.rect.adjusted(3, 3, -3, -3);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
     }
+}
+
+void TabRows::keyPressEvent(QKeyEvent* event) {
+    const int current = Current();
+    int chosen = -1;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up: chosen = current - 1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Down: chosen = current + 1; break;
+    case Qt::Key_Home: chosen = 0; break;
+    case Qt::Key_End: chosen = Count() - 1; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    Choose(chosen);
+    event->accept();
+}
+
+void TabRows::focusInEvent(QFocusEvent* event) {
+    update(AroundTab(Current()));
+    QWidget::focusInEvent(event);
+}
+
+void TabRows::focusOutEvent(QFocusEvent* event) {
+    update(AroundTab(Current()));
+    QWidget::focusOutEvent(event);
 }
 
 void TabRows::mousePressEvent(QMouseEvent* event) {
     const int index = TabAt(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && index >= 0) pages_->setCurrentIndex(index);
+    if (event->button() == Qt::LeftButton && index >= 0) Choose(index);
     QWidget::mousePressEvent(event);
 }
 
