@@ -124,8 +124,9 @@ void MainWindow::BuildLayout() {
 
     Splitter->addWidget(ElGrandoListos);
     Splitter->addWidget(EditorsPanel);
-    Splitter->setStretchFactor(0, 0);
-    Splitter->setStretchFactor(1, 1);
+    // A wider window gives the tree and the pages more room alike: longer names show whole in both.
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 2);
     Splitter->setSizes({ListPanelWidth, DesignWidth - ListPanelWidth});
     setCentralWidget(Splitter);
 

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "gui/MainWindow.h"
 #include "gui/QtText.h"
@@ -106,7 +107,13 @@ OptionsBox::OptionsBox(MainWindow& window) : QDialog(&window), window_(window), 
     // OK and Esc both close the box; there is nothing to cancel.
     connect(OptionsBoxOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(this, &QDialog::finished, this, &OptionsBox::Closed);
-    resize(600, 440);
+    // One width for every tab, wide enough for the widest: the box does not jump when a tab is
+    // chosen. The pages not shown yet take their style first, or their room would be measured in
+    // another font.
+    for (int i = 0; i < OptionsTabs->count(); ++i) OptionsTabs->widget(i)->ensurePolished();
+    layout->activate();
+    setFixedWidth(std::max({600, minimumSizeHint().width(), sizeHint().width()}));
+    resize(width(), 440);
 }
 
 QCheckBox* OptionsBox::OptionCheck(QWidget* parent, const char* name, const char* caption, const char* hint,

@@ -47,7 +47,13 @@ QString PageList::ShownText() const {
     initStyleOption(&option);
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     constexpr int TextMargins = 2;
-    return fontMetrics().elidedText(currentText(), Qt::ElideRight, field.width() - TextMargins);
+    const int room = field.width() - TextMargins;
+    const QString text = currentText();
+    if (fontMetrics().horizontalAdvance(text) <= room) return text;
+    // Cut, two names that start alike would read the same ("Gauss Rifle ..." for weapons 0 and 1):
+    // the item's number in front tells them apart.
+    const QString number = QString("[%1] ").arg(currentIndex());
+    return number + fontMetrics().elidedText(text, Qt::ElideRight, room - fontMetrics().horizontalAdvance(number));
 }
 
 void PageList::paintEvent(QPaintEvent*) {

@@ -20,7 +20,8 @@ public:
     QSize minimumSizeHint() const override;
     // The width the popup opens with: the box's, or the longest item's with room for the scroll bar.
     int PopupWidth() const;
-    // The text the closed box shows: the chosen item, elided when it is too long for the box.
+    // The text the closed box shows: the chosen item, or when it is too long for the box its number
+    // and the start of its name ("[0] Gauss Rifl...").
     QString ShownText() const;
 
 protected:

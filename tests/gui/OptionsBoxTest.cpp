@@ -1,5 +1,6 @@
 // The options dialog, the Links and FAQ menus, labels and hints in the running window.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -185,6 +186,18 @@ TEST_F(OptionsWindow, ResetWindowGivesTheDesignedSizes) {
     EXPECT_EQ(window->size(), QSize(800, 580));
     EXPECT_EQ(window->ElGrandoListos->width(), 318);
     EXPECT_EQ(window->InfoText->width(), 205);
+}
+
+TEST_F(OptionsWindow, TheBoxKeepsOneWidthOnEveryTab) {
+    Start();
+    Open();
+    const int width = box->width();
+    for (int tab : {1, 2, 0, 2}) {
+        box->OptionsTabs->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->width(), width) << tab;
+    }
+    // That every caption of every tab is whole at this width, the next test shows.
 }
 
 TEST_F(OptionsWindow, EveryCaptionOfTheThreeTabsIsShownWhole) {

@@ -117,7 +117,10 @@ TEST_F(SafeEditing, ListsShowANameWholeOrMarkedAsCutAndOpenAsWideAsTheLongestIte
     auto* list = Find<PageList>("FlingySpriteList");
     ASSERT_EQ(list->currentIndex(), 130);
     const QString shown = list->ShownText();
-    EXPECT_TRUE(shown == list->currentText() || (shown.endsWith(QChar(0x2026)) && list->currentText().startsWith(shown.chopped(1))))
+    const QString number = "[130] ";
+    EXPECT_TRUE(shown == list->currentText() ||
+                (shown.startsWith(number) && shown.endsWith(QChar(0x2026)) &&
+                 list->currentText().startsWith(shown.mid(number.size()).chopped(1))))
         << shown.toStdString();
     EXPECT_NE(shown, "Sprite #1") << "never cut where it reads as another name";
     EXPECT_GE(list->PopupWidth(), list->fontMetrics().horizontalAdvance(list->currentText()));
