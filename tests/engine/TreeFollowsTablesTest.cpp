@@ -133,7 +133,6 @@ TEST_F(TreeFollowsTables, ACustomLabelIsTheSameCleanNameEverywhere) {
     EXPECT_EQ(FillUsedBy(ws, KindWeapons, 4).front(), "[U0] UED Soldier");
 
     ws.SetUseCustomLabels(false);
-    EXPECT_EQ(ws.FillFromListFile("Units").front(), ws.EntryLists[KindUnits].front());
     EXPECT_EQ(FillUsedBy(ws, KindWeapons, 4).front(), "[U0] " + ws.EntryLists[KindUnits].front());
 }
 

@@ -36,7 +36,12 @@ protected:
 
     std::string IniPath() const { return folder.File("Ostrel.ini"); }
     // A game folder that exists, as the "SC" line of section "Files".
-    std::string GameLine() const { return "SC=" + folder.MakeDir("StarCraft") + "\n"; }
+    // A folder that holds the game (its program is enough).
+    std::string GameFolder() const {
+        folder.Write("StarCraft/StarCraft.exe", "");
+        return folder.File("StarCraft/");
+    }
+    std::string GameLine() const { return "SC=" + GameFolder() + "\n"; }
     void WriteIni(const std::string& text) const { folder.Write("Ostrel.ini", text); }
     IniFile Written() const { return IniFile::Load(IniPath()); }
 
@@ -91,7 +96,7 @@ TEST_F(Config, AMissingFileSaysSoAndEveryValueTakesItsDefault) {
 }
 
 TEST_F(Config, SettingsOfOneRunAreThereInTheNext) {
-    std::string game = folder.MakeDir("StarCraft");
+    std::string game = GameFolder();
     std::string mods = folder.MakeDir("mods");
     folder.Write("mods/stat_txt.tbl", "modded");
     WriteIni("[Files]\nSC=" + game + "\nstat_txt=" + mods + "stat_txt.tbl\n");
@@ -138,7 +143,7 @@ TEST_F(Config, SettingsOfOneRunAreThereInTheNext) {
 }
 
 TEST_F(Config, TheWrittenFileHasTheKnownSectionsAndKeys) {
-    std::string game = folder.MakeDir("StarCraft");
+    std::string game = GameFolder();
     WriteIni("[Files]\nSC=" + game + "\n");
     auto run = Start(ui);
     run->FileHistory.Add("/a.dat");
@@ -354,6 +359,7 @@ TEST_F(Config, LinksStopAtTheFirstEmptyOneAndRemovingAllLeavesNoSection) {
 
 TEST_F(Config, AFileWrittenByAWindowsCopyIsReadAsMeant) {
     std::filesystem::create_directories(outside.File("wine/drive_c/Games/StarCraft"));
+    outside.Write("wine/drive_c/Games/StarCraft/StarCraft.exe", "");
     std::filesystem::create_directories(outside.File("wine/drive_c/mods"));
     std::filesystem::create_directories(outside.File("wine/dosdevices"));
     std::filesystem::create_directory_symlink("../drive_c", outside.File("wine/dosdevices/c:"));

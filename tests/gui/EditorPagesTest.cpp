@@ -352,8 +352,8 @@ TEST_F(EditorPages, CustomLabelsFollowAnOpenedTable) {
     window->MenuItem("OpenFile")->trigger();
 
     ASSERT_EQ(window->SelectedEntryId(), 7);
-    EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] String 7<0>");
-    EXPECT_EQ(window->CurrentTree()->topLevelItem(0)->text(0), "[0] String 0<0>");
+    EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] String 7");  // the label without its terminator
+    EXPECT_EQ(window->CurrentTree()->topLevelItem(0)->text(0), "[0] String 0");
     EXPECT_EQ(Edit("WeapDamageAmount")->text(), "50");
     EXPECT_EQ(List("WeapLabel")->currentIndex(), 8);
 }

@@ -236,15 +236,16 @@ TEST_F(Previews, TheUnitsBoxAndGraphicStandByTheReferencePoint) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Previews, TheImportedIconsAreDrawnCentred) {
+TEST_F(Previews, TheImportedIconsStandWhereTheirFramesPlaceThem) {
     StartWithMod();
     ASSERT_TRUE(window->workspace().IconsFromArchive);
     Show(KindWeapons, 0);
     QImage icon = Grab("WeapIconPrev");
     ASSERT_EQ(icon.size(), QSize(32, 32));
-    // Icon 1's 28 x 28 pixels centred: from (2, 2) to (29, 29).
-    for (QPoint inside : {QPoint(2, 2), QPoint(29, 29)}) EXPECT_EQ(icon.pixelColor(inside), CubeColour(5, 5, 0));
-    for (QPoint outside : {QPoint(1, 1), QPoint(30, 30)}) EXPECT_EQ(icon.pixelColor(outside), QColor(Qt::black));
+    // Icon 1's 28 x 28 pixels stand at (4, 3) of their frame: centred by their size, (2, 2), and
+    // moved by that offset, from (6, 5) on to the square's edge.
+    for (QPoint inside : {QPoint(6, 5), QPoint(31, 31)}) EXPECT_EQ(icon.pixelColor(inside), CubeColour(5, 5, 0));
+    for (QPoint outside : {QPoint(5, 5), QPoint(6, 4)}) EXPECT_EQ(icon.pixelColor(outside), QColor(Qt::black));
 
     // An icon number beyond the graphic's icons: a black square, and no message.
     Type(Edit("WeapIcon"), "2");
