@@ -64,8 +64,8 @@ PlacedGraphic PlaceGameGraphic(int viewWidth, int viewHeight, const GameGraphic&
     return placed;
 }
 
-std::string GraphicPath(const std::string& imagesString) {
-    return "unit\\" + imagesString.substr(0, imagesString.find('\0'));
+std::string GraphicPath(std::string_view imagesString) {
+    return "unit\\" + std::string(imagesString.substr(0, imagesString.find('\0')));
 }
 
 std::string GraphicPaletteName(const std::string& path) {

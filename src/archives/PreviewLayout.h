@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "archives/Grp.h"
 #include "archives/Palette.h"
@@ -73,7 +74,7 @@ PlacedGraphic PlaceGameGraphic(int viewWidth, int viewHeight, const GameGraphic&
 
 // The internal name of a graphic from its string of the images string table: "unit\" and the
 // string up to its terminating zero.
-std::string GraphicPath(const std::string& imagesString);
+std::string GraphicPath(std::string_view imagesString);
 // The palette a unit or sprite graphic is drawn with: "Terrain" for a path that contains "neutral"
 // or "tileset" (letter case counted), else "Units".
 std::string GraphicPaletteName(const std::string& path);

@@ -16,39 +16,61 @@ std::optional<size_t> ReadU16(const Bytes& image, size_t position) {
     return static_cast<size_t>(image[position] | (image[position + 1] << 8));
 }
 
-// End of the string that starts at `start` when the next start cannot bound it.
-size_t EndAtZero(const Bytes& image, size_t start) {
-    auto zero = std::find(image.begin() + static_cast<std::ptrdiff_t>(start), image.end(), uint8_t{0});
-    return zero == image.end() ? image.size() : static_cast<size_t>(zero - image.begin()) + 1;
-}
+// The views of an image's strings. A string whose end the next start cannot give runs to its
+// first zero byte; those ends are found in one pass over the image, made the first time one is
+// needed, so that many strings sharing one long text cost no more than the text.
+class TblReader {
+public:
+    explicit TblReader(const Bytes& image) : image_(image), count_(ReadU16(image, 0).value_or(0)) {}
 
-// String i of an image whose count is `count`.
-std::string StringAt(const Bytes& image, size_t count, size_t i) {
-    std::optional<size_t> start = ReadU16(image, 2 + 2 * i);
-    if (!start || *start >= image.size()) return {};
-    size_t end = image.size();
-    if (i + 1 < count) {
-        std::optional<size_t> next = ReadU16(image, 2 + 2 * (i + 1));
-        end = next && *next > *start && *next <= image.size() ? *next : EndAtZero(image, *start);
+    size_t Count() const { return count_; }
+
+    std::string_view At(size_t i) {
+        std::optional<size_t> start = ReadU16(image_, 2 + 2 * i);
+        if (!start || *start >= image_.size()) return {};
+        size_t end = image_.size();
+        if (i + 1 < count_) {
+            std::optional<size_t> next = ReadU16(image_, 2 + 2 * (i + 1));
+            end = next && *next > *start && *next <= image_.size() ? *next : EndAtZero(*start);
+        }
+        return {reinterpret_cast<const char*>(image_.data()) + *start, end - *start};
     }
-    return std::string(reinterpret_cast<const char*>(image.data()) + *start, end - *start);
-}
+
+private:
+    // The end of the string that starts at `start` when the next start cannot bound it: after its
+    // first zero byte, or the end of the image.
+    size_t EndAtZero(size_t start) {
+        if (zeroEnds_.empty()) {
+            zeroEnds_.resize(image_.size() + 1);
+            uint32_t end = static_cast<uint32_t>(image_.size());
+            zeroEnds_[image_.size()] = end;
+            for (size_t p = image_.size(); p-- > 0;) {
+                if (image_[p] == 0) end = static_cast<uint32_t>(p + 1);
+                zeroEnds_[p] = end;
+            }
+        }
+        return zeroEnds_[start];
+    }
+
+    const Bytes& image_;
+    size_t count_;
+    std::vector<uint32_t> zeroEnds_;
+};
 
 }  // namespace
 
-Lines TblStrings(const Bytes& image) {
-    Lines strings;
-    std::optional<size_t> count = ReadU16(image, 0);
-    if (!count) return strings;
-    strings.reserve(*count);
-    for (size_t i = 0; i < *count; ++i) strings.push_back(StringAt(image, *count, i));
+std::vector<std::string_view> TblStrings(const Bytes& image) {
+    TblReader reader(image);
+    std::vector<std::string_view> strings;
+    strings.reserve(reader.Count());
+    for (size_t i = 0; i < reader.Count(); ++i) strings.push_back(reader.At(i));
     return strings;
 }
 
-std::optional<std::string> TblString(const Bytes& image, size_t index) {
-    std::optional<size_t> count = ReadU16(image, 0);
-    if (!count || index >= *count) return std::nullopt;
-    return StringAt(image, *count, index);
+std::optional<std::string_view> TblString(const Bytes& image, size_t index) {
+    TblReader reader(image);
+    if (index >= reader.Count()) return std::nullopt;
+    return reader.At(index);
 }
 
 std::string TblDisplayForm(std::string_view bytes) {
@@ -103,11 +125,11 @@ bool TblListHasNone(int currentKind, bool isImagesTable) {
 
 Lines TblToList(const CustomFile& file, bool withNone) {
     if (!file.Loaded()) throw Error("Failed to load " + file.Name + ".");
-    Lines strings = TblStrings(file.Data);
+    const std::vector<std::string_view> strings = TblStrings(file.Data);
     Lines list;
     list.reserve(strings.size() + 1);
     if (withNone) list.emplace_back("None");
-    for (const std::string& bytes : strings) list.push_back(TblDisplayForm(bytes));
+    for (std::string_view bytes : strings) list.push_back(TblDisplayForm(bytes));
     return list;
 }
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "strings/CustomFile.h"
 #include "strings/StringList.h"
@@ -20,12 +21,15 @@ namespace ostrel {
 // The longest display form; longer ones are cut at a whole character or escape.
 inline constexpr size_t TblDisplayFormLimit = 255;
 
-// The raw bytes of every string of an image, in order (as many as the count says).
-Lines TblStrings(const Bytes& image);
+// The raw bytes of every string of an image, in order (as many as the count says), as views into
+// the image: strings that share their bytes cost nothing, however many there are.
+std::vector<std::string_view> TblStrings(const Bytes& image);
+std::vector<std::string_view> TblStrings(Bytes&&) = delete;  // the views would outlive the image
 
 // The raw bytes of string `index` (counted from 0) as TblStrings gives them; nullopt when the
 // image has no such string.
-std::optional<std::string> TblString(const Bytes& image, size_t index);
+std::optional<std::string_view> TblString(const Bytes& image, size_t index);
+std::optional<std::string_view> TblString(Bytes&&, size_t) = delete;
 
 // Bytes 32..127 stand for themselves; every other byte, read as a signed 8-bit number, becomes
 // "<" + number + ">": 0 is "<0>", 10 is "<10>", 233 is "<-23>".
@@ -41,8 +45,9 @@ std::string TblLabel(std::string_view bytes);
 // orders, and for the images string table on every page.
 bool TblListHasNone(int currentKind, bool isImagesTable);
 
-// The display forms of all strings of a loaded image, after "None" when `withNone`.
-// Throws Error("Failed to load {Name}.") when the file is not loaded.
+// The display forms of all strings of a loaded image, after "None" when `withNone`. Each is at
+// most TblDisplayFormLimit characters, so the list costs at most that per string whatever the
+// strings claim. Throws Error("Failed to load {Name}.") when the file is not loaded.
 Lines TblToList(const CustomFile& file, bool withNone);
 
 // The labels (TblLabel) of all strings of a loaded image, after "None" when `withNone`.

@@ -50,20 +50,22 @@ std::optional<FileData> LoadTable(const std::string& programDir, const std::stri
     return table;
 }
 
-Lines LoadStrings(const std::string& tablesDir, int tblKind) {
+// A string table's image; empty when there is none.
+Bytes LoadStrings(const std::string& tablesDir, int tblKind) {
     std::string path = ResolveNoCase(tablesDir, TblFileName(tblKind) + ".tbl");
-    return FileExists(path) ? TblStrings(ReadWholeFile(path)) : Lines{};
+    return FileExists(path) ? ReadWholeFile(path, StringTableLimit) : Bytes{};
 }
 
 // The readable name of string `number` counted from 1 (0 is none), "" when there is none.
-std::string StringNumbered(const Lines& strings, int32_t number) {
+std::string StringNumbered(const std::vector<std::string_view>& strings, int32_t number) {
     if (number < 1 || static_cast<size_t>(number) > strings.size()) return "";
     return ReadableFileName(strings[static_cast<size_t>(number) - 1]);
 }
 
 // Each entry of `table` named by the string its `variable` numbers.
-Lines NamesByString(const std::optional<FileData>& table, const Lines& strings, int variable) {
+Lines NamesByString(const std::optional<FileData>& table, const Bytes& image, int variable) {
     Lines names;
+    const std::vector<std::string_view> strings = TblStrings(image);
     if (!table || strings.empty()) return names;
     for (int e = 0; e < table->OutputEntrycount(); ++e)
         names.push_back(table->HasValue(e, variable) ? StringNumbered(strings, table->Value(e, variable)) : "");
@@ -98,9 +100,11 @@ Lines ScriptNames(const std::optional<FileData>& images, const Lines& imageNames
 
 }  // namespace
 
-std::string ReadableFileName(const std::string& raw) {
+std::string ReadableFileName(std::string_view raw) {
+    // Game file names are short paths; a string without its zero names nothing longer.
+    constexpr size_t longestPath = 260;
     std::string name;
-    for (char c : raw.substr(0, raw.find('\0')))
+    for (char c : raw.substr(0, std::min(raw.find('\0'), longestPath)))
         if (static_cast<unsigned char>(c) >= 32) name += c;
     constexpr std::string_view unitFolder = "unit\\";
     if (name.size() > unitFolder.size() && EqualsNoCase(std::string_view(name).substr(0, unitFolder.size()), unitFolder))

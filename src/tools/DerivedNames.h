@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "strings/StringList.h"
@@ -22,7 +23,7 @@ struct DerivedList {
 // The readable form of a file name of a string table: up to its terminating zero, without
 // control bytes, without a leading "unit\" and without the extension ("unit\terran\marine.grp"
 // gives "terran\marine").
-std::string ReadableFileName(const std::string& raw);
+std::string ReadableFileName(std::string_view raw);
 
 // Whether `line` is one of the numbered names shipped for the list.
 bool IsPlaceholderName(const std::string& line, const std::vector<std::string>& prefixes);

@@ -85,7 +85,7 @@ GraphicUpdate Previews::Place(Drawing& drawing, int viewWidth, int viewHeight, s
     }
     if (*grp < 0) return update;
     const std::string path =
-        GraphicPath(TblString(ws_.TblInUse(TblImages).Data, static_cast<size_t>(*grp) - 1).value_or(""));
+        GraphicPath(TblString(ws_.TblInUse(TblImages).Data, static_cast<size_t>(*grp) - 1).value_or(std::string_view()));
     GraphicsCache::Lookup found = cache_.Graphic(ws_.OpenArchives(), path);
     if (!found.Graphic) {
         update.What = GraphicUpdate::Action::Missing;

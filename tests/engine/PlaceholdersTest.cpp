@@ -28,7 +28,10 @@ uint32_t FormatSize(int kind) {
     return table.FileSize();
 }
 
-size_t TblCount(const std::string& path) { return TblStrings(ReadWholeFile(path)).size(); }
+size_t TblCount(const std::string& path) {
+    const Bytes image = ReadWholeFile(path);
+    return TblStrings(image).size();
+}
 
 // Checks that a program folder's Default/ holds a complete set of usable defaults (generated ones
 // or the game's).

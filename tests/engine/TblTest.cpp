@@ -4,6 +4,7 @@
 
 #include "strings/Tbl.h"
 #include "support/ByteList.h"
+#include "support/MemoryLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "util/Error.h"
@@ -19,6 +20,13 @@ CustomFile Loaded(Bytes data, std::string name = "test.tbl") {
     file.Name = std::move(name);
     file.Data = std::move(data);
     return file;
+}
+
+// The strings of an image as texts of their own.
+Lines Copies(const Bytes& image) {
+    Lines texts;
+    for (std::string_view view : TblStrings(image)) texts.emplace_back(view);
+    return texts;
 }
 
 // n = 2, starts 6 and 9: "Ab" 0 and "C" 10 0.
@@ -87,10 +95,10 @@ TEST(TblStrings, DamagedImagesAreReadInsideTheirBytes) {
         {"no zero anywhere: up to the end", B({2, 0, 6, 0, 6, 0, 'a', 'b'}), {"ab", "ab"}},
         {"the last string runs to the end", B({1, 0, 4, 0, 'a', 0, 'b'}), {std::string("a\0b", 3)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(TblStrings(c.image), c.strings) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(Copies(c.image), c.strings) << c.what;
 
     // A count far beyond the image: its positions overlap the text, the rest are missing.
-    Lines strings = TblStrings(B({100, 0, 4, 0, 'x', 0}));
+    Lines strings = Copies(B({100, 0, 4, 0, 'x', 0}));
     ASSERT_EQ(strings.size(), 100u);
     EXPECT_EQ(strings[0], std::string("x\0", 2));
     for (size_t i = 1; i < strings.size(); ++i) EXPECT_EQ(strings[i], "") << i;
@@ -102,7 +110,7 @@ TEST(TblStrings, RandomAndTruncatedImagesNeverReadOutside) {
         Bytes image(random() % 64);
         for (auto& b : image) b = static_cast<uint8_t>(random());
         if (round % 100 && image.size() >= 2) image[1] = 0;  // mostly small counts, so positions matter
-        Lines strings = TblStrings(image);
+        const std::vector<std::string_view> strings = TblStrings(image);
         size_t declared = image.size() < 2 ? 0 : static_cast<size_t>(image[0] | (image[1] << 8));
         ASSERT_EQ(strings.size(), declared);
         for (const auto& s : strings) ASSERT_LE(s.size(), image.size());
@@ -111,12 +119,72 @@ TEST(TblStrings, RandomAndTruncatedImagesNeverReadOutside) {
     }
 }
 
+// Strings that share one start and have no terminating zero each run to the end of the image: a
+// damaged or crafted table of 60 KB holds some 29,000 of them.
+Bytes SharedStartsWithoutZero(size_t size) {
+    const size_t count = (size - 2) / 2 - 1000;  // 1000 text bytes after the positions
+    Bytes image(size, 'x');
+    image[0] = static_cast<uint8_t>(count & 0xFF);
+    image[1] = static_cast<uint8_t>(count >> 8);
+    const size_t start = 2 + 2 * count;
+    for (size_t i = 0; i < count; ++i) {
+        image[2 + 2 * i] = static_cast<uint8_t>(start & 0xFF);
+        image[3 + 2 * i] = static_cast<uint8_t>(start >> 8);
+    }
+    return image;
+}
+
+TEST(TblStrings, SharedStartsCostNothingBeyondTheImage) {
+    const Bytes image = SharedStartsWithoutZero(60000);
+    const std::vector<std::string_view> strings = TblStrings(image);
+    ASSERT_GT(strings.size(), 28000u);
+    const auto* text = reinterpret_cast<const char*>(image.data()) + 2 + 2 * strings.size();
+    for (std::string_view s : strings) {
+        ASSERT_EQ(s.data(), text) << "a view of the one text, not a copy";
+        ASSERT_EQ(s.size(), image.size() - (2 + 2 * strings.size())) << "up to the end of the image";
+    }
+    // The list holds each display form cut at its limit, not each string whole.
+    const Lines list = TblToList(Loaded(image), true);
+    ASSERT_EQ(list.size(), strings.size() + 1);
+    size_t kept = 0;
+    for (const std::string& form : list) kept += form.size();
+    EXPECT_LE(kept, list.size() * TblDisplayFormLimit);
+}
+
+TEST(TblToList, ACraftedTableFitsIntoLittleMemory) {
+    if (!test::MemoryLimitsWork()) GTEST_SKIP() << "the address sanitizer reserves too much address space";
+    const CustomFile file = Loaded(SharedStartsWithoutZero(60000));
+    // Once, the list took 1.2 GB; its display forms take some 7 MB.
+    EXPECT_TRUE(test::RunsWithinMemory(64u << 20, [&file] {
+        if (TblToList(file, true).size() < 28000) std::abort();
+    }));
+    // The limit is a real one: copying every string whole does not fit.
+    EXPECT_FALSE(test::RunsWithinMemory(64u << 20, [&file] {
+        std::vector<std::string> copies;
+        for (std::string_view s : TblStrings(file.Data)) copies.emplace_back(std::string(s) + std::string(60000, 'x'));
+    }));
+}
+
+TEST(CustomFile, AFileTooLargeForAStringTableIsRefusedUnread) {
+    test::TempDir dir;
+    const std::string path = test::WriteSparseFile(dir.File("stat_txt.tbl"), 4ull << 30);
+    CustomFile file = Loaded(TwoStrings, "old.tbl");
+    try {
+        file.LoadFile(path, StringTableLimit);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  path + " is too large for a string table: it has 4294967296 bytes, the limit is 1 MB.");
+    }
+    EXPECT_EQ(file.Data, TwoStrings);
+}
+
 TEST(MakeTbl, WritesWhatTblStringsReadsBack) {
     Lines texts = {"Terran Marine", "", "Line\nbreak", std::string(300, 'x')};
     Lines expected;
     for (const auto& t : texts) expected.push_back(t + '\0');
-    EXPECT_EQ(TblStrings(MakeTbl(texts)), expected);
-    EXPECT_EQ(TblStrings(MakeTbl({})), Lines{});
+    EXPECT_EQ(Copies(MakeTbl(texts)), expected);
+    EXPECT_EQ(Copies(MakeTbl({})), Lines{});
     EXPECT_THROW(MakeTbl(Lines{std::string(70000, 'x'), "y"}), Error);
 }
 
@@ -135,7 +203,7 @@ TEST(CustomFile, LoadFileReadsTheWholeFile) {
     test::TempDir dir;
     std::string path = dir.Write("a.tbl", TwoStrings);
     CustomFile file;
-    file.LoadFile(path);
+    file.LoadFile(path, StringTableLimit);
     EXPECT_EQ(file.Name, path);
     EXPECT_EQ(file.Data, TwoStrings);
     EXPECT_EQ(file.Length(), TwoStrings.size());
@@ -146,7 +214,7 @@ TEST(CustomFile, AMissingFileKeepsTheEarlierContentButTakesTheName) {
     for (std::string path : {dir.File("missing.tbl"), dir.MakeDir("folder.tbl")}) {
         CustomFile file = Loaded(TwoStrings, "old.tbl");
         try {
-            file.LoadFile(path);
+            file.LoadFile(path, StringTableLimit);
             FAIL() << "no error for " << path;
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), path + " was not found. Ostrel may not work properly.");

@@ -7,9 +7,14 @@ OSTREL_FUZZ_TARGET(tbl) {
     using namespace ostrel;
     CustomFile file;
     file.LoadBuffer(Bytes(data, data + size));
-    Lines strings = TblStrings(file.Data);
-    for (const std::string& text : strings)
+    const std::vector<std::string_view> strings = TblStrings(file.Data);
+    const auto* begin = reinterpret_cast<const char*>(file.Data.data());
+    for (std::string_view text : strings) {
+        // Every string is a view into the image, never a copy of it.
+        if (!text.empty() && (text.data() < begin || text.data() + text.size() > begin + file.Data.size()))
+            __builtin_trap();
         if (TblDisplayForm(text).size() > TblDisplayFormLimit) __builtin_trap();
+    }
     try {
         Lines list = TblToList(file, true);
         if (list.size() != strings.size() + 1) __builtin_trap();
