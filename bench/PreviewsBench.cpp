@@ -63,7 +63,7 @@ void BM_SpritePreviewReadEachTime(benchmark::State& state) {
 void BM_CommandIcon(benchmark::State& state) {
     bench::QuietUi ui;
     Workspace ws{ui, OSTREL_BUILD_DIR "/"};
-    ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile));
+    ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile), GraphicLimit);
     Previews previews{ws};
     const int icons = ReadGrpHeader(ws.Icons.Data).FrameCount;
     if (icons == 0) return state.SkipWithError("the icon graphic has no icons");

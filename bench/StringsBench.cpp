@@ -10,7 +10,7 @@ namespace {
 
 ostrel::CustomFile DefaultFile(const char* name) {
     ostrel::CustomFile file;
-    file.LoadFile(std::string(OSTREL_BUILD_DIR "/Default/") + name);
+    file.LoadFile(std::string(OSTREL_BUILD_DIR "/Default/") + name, ostrel::StringTableLimit);
     return file;
 }
 

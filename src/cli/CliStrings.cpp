@@ -17,7 +17,7 @@ void PrintNumbered(std::ostream& out, const Lines& lines) {
 int Tbl(Context& c) {
     if (c.args.size() != 1) throw UsageError("needs one file");
     CustomFile file;
-    file.LoadFile(c.args[0]);
+    file.LoadFile(c.args[0], StringTableLimit);
     PrintNumbered(c.out, TblToList(file, false));
     return 0;
 }

@@ -1,4 +1,6 @@
 // DAT files on disk: saving, loading into a named table, reloading one entry from the default file.
+#include <filesystem>
+
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
 #include "util/Error.h"
@@ -22,6 +24,11 @@ std::string DefaultDatPath(const std::string& programDir, int kind) {
 void FileData::WriteDatFile(const std::string& path) const { WriteFileSafely(path, Encode()); }
 
 void FileData::LoadChecked(const std::string& path, const std::string& programDir) {
+    // A file of another size is refused unread, however large.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(NativePath(path), sizeError);
+    if (!sizeError && size != fileSize_)
+        throw Error(InvalidDatMessage(path) + "\n" + DatSizeNote(FileNameOf(path), size, *this));
     Bytes bytes = ReadWholeFile(path);
     if (bytes.size() != fileSize_)
         throw Error(InvalidDatMessage(path) + "\n" + DatSizeNote(FileNameOf(path), bytes.size(), *this));

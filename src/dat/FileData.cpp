@@ -9,9 +9,10 @@ namespace ostrel {
 
 namespace {
 
-// A table larger than this is no DAT table of the game; refusing it keeps a broken format file from
-// asking for gigabytes.
-constexpr int64_t MaxValues = 16 * 1024 * 1024;
+// A table larger than this is no DAT table of the game (an extended table of 65536 entries of 64
+// variables has 4 million); refusing it keeps a format file of a few lines from asking for more
+// than 32 MB.
+constexpr int64_t MaxValues = 8 * 1024 * 1024;
 // The game's largest table has 59 variables and fewer than 2000 entries; extended tables of mods
 // stay far below these.
 constexpr int32_t MaxVariables = 4096;

@@ -11,7 +11,7 @@ std::string FormatFilePath(const std::string& programDir, int kind) {
 
 Lines LoadFormatFile(FileData& table, int kind, const std::string& programDir) {
     std::string path = FormatFilePath(programDir, kind);
-    Lines lines = LoadLines(path);
+    Lines lines = LoadLines(path, FormatFileLimit);
     table.SetKind(kind);
     table.ReadFormat(lines, path);
     return lines;

@@ -14,6 +14,7 @@
 #include "gui/QtText.h"
 #include "tools/Faq.h"
 #include "tools/Labels.h"
+#include "util/Error.h"
 #include "util/FileIo.h"
 #include "util/Text.h"
 
@@ -86,7 +87,13 @@ void MainWindow::ReadLabels() {
     labelsRead_ = true;
     const std::string path = workspace_->ProgramFile("Data/Labels.txt");
     if (!FileExists(path)) return;
-    labels_ = LabelLines(LoadLines(path));
+    try {
+        labels_ = LabelLines(LoadLines(path, ListFileLimit));
+    } catch (const Error& error) {
+        // The pages keep their own captions.
+        workspace_->ui().Error(error.what());
+        return;
+    }
     // Pages built before (none, as the window starts) take them now; the others as they are built.
     for (const PageMap* map : AllPageMaps())
         if (pages_->PageBuilt(map->Kind, map->UnitPage)) ApplyLabels(*map, pages_->PageWidget(*map));

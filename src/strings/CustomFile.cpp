@@ -7,7 +7,7 @@
 
 namespace ostrel {
 
-void CustomFile::LoadFile(const std::string& path) {
+void CustomFile::LoadFile(const std::string& path, const FileLimit& limit) {
     Name = path;
     // A folder opens as a stream on some systems; it is no file to load either.
     std::ifstream in;
@@ -19,6 +19,7 @@ void CustomFile::LoadFile(const std::string& path) {
         in.seekg(0, std::ios::beg);
     }
     if (!in || size < 0) throw Error(path + " was not found. Ostrel may not work properly.");
+    if (static_cast<uint64_t>(size) > limit.MaxBytes) throw Error(TooLargeMessage(path, static_cast<uint64_t>(size), limit));
 
     Data.assign(static_cast<size_t>(size), 0);
     if (size > 0) in.read(reinterpret_cast<char*>(Data.data()), size);

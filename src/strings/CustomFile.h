@@ -2,6 +2,7 @@
 #include <string>
 
 #include "util/FileIo.h"
+#include "util/InputLimits.h"
 
 namespace ostrel {
 
@@ -23,7 +24,9 @@ struct CustomFile {
     // "{path} was not found. Ostrel may not work properly." when the file cannot be opened (Data
     // keeps what it held), "Failed to load {path}. Ostrel may not work properly." when fewer bytes
     // arrive than the file's length (Data then has the file's length, the missing part zero).
-    void LoadFile(const std::string& path);
+    //
+    // A file larger than `limit` is refused unread with TooLargeMessage; Data keeps what it held.
+    void LoadFile(const std::string& path, const FileLimit& limit);
 
     // Takes over a buffer read from an archive; Name becomes "Mpq import".
     void LoadBuffer(Bytes buffer);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "strings/StringList.h"
 
@@ -19,6 +20,14 @@ std::string MissingListMessage(const std::string& name);
 // The lines of Data/<name>.txt. Throws Error with MissingListMessage when there is no such file,
 // or the system's reason when it cannot be read.
 Lines FillFromListFile(const std::string& programDir, const std::string& name);
+
+// The items of a list file as the editor shows them: at most MaxListItems lines, each cut after
+// ListItemLimit characters. Throws Error when the file cannot be read or is larger than a list
+// file may be.
+Lines LoadListFile(const std::string& path);
+
+// A name cut after ListItemLimit characters, at a whole UTF-8 character.
+std::string ListItemForm(std::string_view line);
 
 // The string table whose file name is exactly `name` (letter case counted), or -1.
 int TblKindNamed(const std::string& name);

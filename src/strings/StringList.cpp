@@ -7,17 +7,17 @@
 
 namespace ostrel {
 
-Lines SplitLines(std::string_view text) {
+Lines SplitLines(std::string_view text, size_t maxLines) {
     // Counted first, so that lists kept for the whole run (entry names, formats, labels) hold no
     // room they never use.
     size_t breaks = 0;
     for (size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++breaks;
     Lines lines;
-    lines.reserve(breaks + 1);
+    lines.reserve(std::min(breaks + 1, maxLines));
     size_t start = 0;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && lines.size() < maxLines) {
         char c = text[i];
         if (c == '\n' || c == '\r') {
             lines.emplace_back(text.substr(start, i - start));
@@ -26,15 +26,17 @@ Lines SplitLines(std::string_view text) {
         }
         ++i;
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start < text.size() && lines.size() < maxLines) lines.emplace_back(text.substr(start));
     return lines;
 }
 
-Lines LoadLines(const std::string& path) {
-    Bytes bytes = ReadWholeFile(path);
+Lines LoadLines(const std::string& path) { return LoadLines(path, FileLimit{UINT64_MAX, "a text file"}); }
+
+Lines LoadLines(const std::string& path, const FileLimit& limit, size_t maxLines) {
+    Bytes bytes = ReadWholeFile(path, limit);
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    return SplitLines(text);
+    return SplitLines(text, maxLines);
 }
 
 std::string JoinLines(const Lines& lines, std::string_view lineBreak) {

@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "util/InputLimits.h"
 
 namespace ostrel {
 
@@ -11,10 +14,12 @@ namespace ostrel {
 using Lines = std::vector<std::string>;
 
 // Splits at LF or CRLF (a lone CR also ends a line). A final line without a break is a line;
-// a text that ends with a break has no empty line after it.
-Lines SplitLines(std::string_view text);
-// Loads a text file as lines; throws Error when it cannot be read.
+// a text that ends with a break has no empty line after it. Lines after the first `maxLines` are
+// left out.
+Lines SplitLines(std::string_view text, size_t maxLines = SIZE_MAX);
+// Loads a text file as lines; throws Error when it cannot be read, or is larger than `limit`.
 Lines LoadLines(const std::string& path);
+Lines LoadLines(const std::string& path, const FileLimit& limit, size_t maxLines = SIZE_MAX);
 // Joins with the given break after every line.
 std::string JoinLines(const Lines& lines, std::string_view lineBreak = "\r\n");
 

@@ -29,7 +29,15 @@ namespace {
 std::string SystemReason(int code) { return std::strerror(code ? code : EIO); }
 }  // namespace
 
-Bytes ReadWholeFile(const std::string& path) {
+Bytes ReadWholeFile(const std::string& path) { return ReadWholeFile(path, FileLimit{UINT64_MAX, "a file"}); }
+
+void CheckFileSize(const std::string& path, const FileLimit& limit) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(NativePath(path), ec);
+    if (!ec && size > limit.MaxBytes) throw Error(TooLargeMessage(path, size, limit));
+}
+
+Bytes ReadWholeFile(const std::string& path, const FileLimit& limit) {
     // A folder opens as a stream here, and its "length" is no length at all.
     std::error_code ec;
     if (fs::is_directory(NativePath(path), ec)) throw Error("Cannot open file \"" + path + "\". " + SystemReason(EISDIR));
@@ -38,6 +46,7 @@ Bytes ReadWholeFile(const std::string& path) {
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0) throw Error("Cannot read file \"" + path + "\".");
+    if (static_cast<uint64_t>(size) > limit.MaxBytes) throw Error(TooLargeMessage(path, static_cast<uint64_t>(size), limit));
     in.seekg(0, std::ios::beg);
     Bytes bytes(static_cast<size_t>(size));
     if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))

@@ -5,12 +5,20 @@
 #include <system_error>
 #include <vector>
 
+#include "util/InputLimits.h"
+
 namespace ostrel {
 
 using Bytes = std::vector<uint8_t>;
 
 // Reads a whole file. Throws Error with the system's reason when it cannot be read.
 Bytes ReadWholeFile(const std::string& path);
+// The same for a file of a kind with a size limit: a larger file is refused before anything is
+// allocated, with TooLargeMessage.
+Bytes ReadWholeFile(const std::string& path, const FileLimit& limit);
+// Throws Error with TooLargeMessage when the file at `path` is larger than the limit; a file whose
+// size cannot be told passes (reading it reports the reason).
+void CheckFileSize(const std::string& path, const FileLimit& limit);
 
 // Writes a file so that a failure never leaves a half-written target: the bytes go to a temporary
 // file in the target's folder, flushed to the disk, which then replaces the target (and the folder

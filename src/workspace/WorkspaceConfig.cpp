@@ -147,19 +147,28 @@ void Workspace::ReadConfigOptions() {
     }
 
     // A file named in the configuration (relative to the program folder when relative), or the
-    // default file when it is not there.
-    auto loadConfigured = [this](CustomFile& file, const std::string& value, const std::string& defaultRelative) {
+    // default file when it is not there or too large to be what it is named as.
+    auto loadConfigured = [this](CustomFile& file, const std::string& value, const std::string& defaultRelative,
+                                 const FileLimit& limit) {
         std::string path = LocalConfigPath(value, ProgramDir);
         if (value.empty() || !FileExists(path)) {
             if (!value.empty()) ui_.Information(value + " was not found. Ostrel will try to use the default file.");
             path = ProgramFile(defaultRelative);
+        } else {
+            try {
+                CheckFileSize(path, limit);
+            } catch (const Error& error) {
+                ui_.Error(std::string(error.what()) + " Ostrel will use the default file.");
+                path = ProgramFile(defaultRelative);
+            }
         }
         LoadCustomFile(file, path);
     };
-    loadConfigured(Icons, ini.ReadString(FilesSection, "Icons", ""), "Default/cmdicons.grp");
+    loadConfigured(Icons, ini.ReadString(FilesSection, "Icons", ""), "Default/cmdicons.grp", GraphicLimit);
     for (int k = 0; k < TblKindCount; ++k) {
         std::string name = TblFileName(k);
-        loadConfigured(Tbls[static_cast<size_t>(k)], ini.ReadString(FilesSection, name, ""), "Default/" + name + ".tbl");
+        loadConfigured(Tbls[static_cast<size_t>(k)], ini.ReadString(FilesSection, name, ""), "Default/" + name + ".tbl",
+                       StringTableLimit);
     }
 
     // A path that does not exist or does not open is ignored, and kept for the next run.

@@ -115,7 +115,7 @@ bool Workspace::ExtractDefaultsExecute() {
         for (int k = 0; k < DatKindCount; ++k) {
             if (!EqualsNoCase(file.FileName, DatFileName(k) + ".txt")) continue;
             try {
-                EntryLists[static_cast<size_t>(k)] = LoadLines(ListFilePath(ProgramDir, DatFileName(k)));
+                EntryLists[static_cast<size_t>(k)] = LoadListFile(ListFilePath(ProgramDir, DatFileName(k)));
                 RebuildTree[static_cast<size_t>(k)] = true;
             } catch (const Error& e) {
                 ui_.Error(e.what());

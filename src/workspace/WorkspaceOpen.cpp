@@ -1,4 +1,6 @@
 // Opening a DAT file into the workspace table of the kind its length identifies.
+#include <filesystem>
+
 #include "util/Error.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
@@ -19,6 +21,13 @@ int Workspace::OpenDatFile(const std::string& path) { return OpenDatFileAs(path,
 int Workspace::OpenDatFileAs(const std::string& path, bool record) {
     if (!FileExists(path)) {
         ui_.Error("Target file does not exist!");
+        return -1;
+    }
+    // The size tells the kind, so a file of no table's size is refused unread, however large.
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(NativePath(path), sizeError);
+    if (!sizeError && KindOfSize(size) < 0) {
+        ui_.Error(InvalidDatMessage(path, size, Tables));
         return -1;
     }
     Bytes bytes;

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the main window, as far as the engine decides them.
 #include <set>
 
+#include "strings/ListFill.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
 #include "util/Paths.h"
@@ -38,10 +39,18 @@ bool Workspace::FormCreate(StartupActions& actions) {
     RemoveStaleTemporaryFiles();
 
     try {
-        // These three may be missing: the program then goes on without hints, origins or FAQ.
+        // These three may be missing, or too large to be what they are: the program then goes on
+        // without hints, origins or FAQ.
         auto optionalLines = [this](const std::string& relative) {
             std::string path = ProgramFile(relative);
-            return FileExists(path) ? LoadLines(path) : Lines{};
+            if (!FileExists(path)) return Lines{};
+            try {
+                CheckFileSize(path, ListFileLimit);
+            } catch (const Error& error) {
+                ui_.Error(error.what());
+                return Lines{};
+            }
+            return LoadLines(path, ListFileLimit);
         };
         Hints = optionalLines("Data/Hints.txt");
         Origins = optionalLines("Data/Origins.txt");
@@ -61,8 +70,14 @@ bool Workspace::FormCreate(StartupActions& actions) {
                 continue;
             }
             const auto index = static_cast<size_t>(k);
-            EntryLists[index] = LoadLines(listPath);
-            FormatLines[index] = LoadLines(formatPath);
+            // An entry list too large to be one names no entry; the tree then shows their numbers.
+            try {
+                CheckFileSize(listPath, ListFileLimit);
+                EntryLists[index] = LoadListFile(listPath);
+            } catch (const Error& error) {
+                ui_.Error(error.what());
+            }
+            FormatLines[index] = LoadLines(formatPath, FormatFileLimit);
             actions.ReadLabels();
             Tables[index].SetKind(k);
             Tables[index].ReadFormat(FormatLines[index], formatPath);

@@ -10,7 +10,7 @@ namespace ostrel {
 
 bool Workspace::LoadCustomFile(CustomFile& file, const std::string& path) {
     try {
-        file.LoadFile(path);
+        file.LoadFile(path, &file == &Icons ? GraphicLimit : StringTableLimit);
         return true;
     } catch (const Error& e) {
         ui_.Error(e.what());
@@ -29,6 +29,9 @@ std::optional<Lines> Workspace::TblToList(const CustomFile& file, int forKind) {
         return ostrel::TblToList(file, TblListHasNone(forKind, isImagesTable));
     } catch (const Error& e) {
         ui_.Error(e.what());
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        ui_.Error(OutOfMemoryMessage("the strings of " + file.Name));
         return std::nullopt;
     }
 }

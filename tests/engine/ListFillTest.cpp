@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "strings/ListFill.h"
+#include "support/MemoryLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "util/Error.h"
@@ -50,6 +51,27 @@ TEST_F(ListFill, AFolderNamedLikeAListIsNoList) {
     folder.MakeDir("Data/Icons.txt");
     EXPECT_TRUE(ws.FillFromListFile("Icons").empty());
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{MissingListMessage("Icons")});
+}
+
+TEST_F(ListFill, ItemsAreCutToWhatAListCanShow) {
+    // 70,000 lines, one of them 2,000 characters and one cut inside a two-byte character.
+    std::string text = std::string(2000, 'a') + "\n" + std::string(254, 'b') + "\xC3\xA9tail\n";
+    for (int i = 2; i < 70000; ++i) text += "x\n";
+    folder.Write("Data/Races.txt", text);
+    Lines items = ws.FillFromListFile("Races");
+    ASSERT_EQ(items.size(), MaxListItems);
+    EXPECT_EQ(items[0], std::string(ListItemLimit, 'a'));
+    EXPECT_EQ(items[1], std::string(254, 'b')) << "a character is never split";
+    EXPECT_EQ(items.back(), "x");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ListFill, AListTooLargeToBeOneIsRefusedWithItsLimit) {
+    // Once, one 10 MB line took 25 seconds and 740 MB to show.
+    const std::string path = test::WriteSparseFile(folder.File("Data/Races.txt"), 10u << 20, "Zerg\n");
+    EXPECT_TRUE(ws.FillFromListFile("Races").empty());
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " is too large for a list file: it has 10485760 bytes, "
+                                                          "the limit is 4 MB."});
 }
 
 TEST(TblKindNamed, MatchesTheFileNamesExactly) {

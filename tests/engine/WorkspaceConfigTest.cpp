@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "config/IniFile.h"
 #include "support/Archives.h"
+#include "support/MemoryLimit.h"
 #include "support/OrdinaryUser.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
@@ -277,6 +278,40 @@ TEST_F(Config, AConfiguredFileThatIsGoneFallsBackToTheDefaultWithAMessage) {
     EXPECT_EQ(ws.Icons.Name, folder.File("mods/icons.grp"));
     EXPECT_EQ(std::string(ws.Tbls[TblStatTxt].Data.begin(), ws.Tbls[TblStatTxt].Data.end()), "default stat_txt");
     EXPECT_EQ(ws.Tbls[TblStatTxt].Name, folder.File("Default/stat_txt.tbl"));
+}
+
+TEST_F(Config, AConfiguredFileTooLargeForItsKindIsRefusedAndTheDefaultUsed) {
+    // Once, a 4 GB table named here ended the program at its start.
+    const std::string huge = test::WriteSparseFile(folder.File("mods/stat_txt.tbl"), 4ull << 30);
+    const std::string icons = test::WriteSparseFile(folder.File("mods/icons.grp"), 17u << 20);
+    WriteIni("[Files]\nstat_txt=mods/stat_txt.tbl\nIcons=mods/icons.grp\n" + GameLine());
+    ws.ReadConfig();
+    ws.ReadConfigOptions();
+    EXPECT_EQ(ui.Texts(),
+              (std::vector<std::string>{
+                  icons + " is too large for a GRP graphic: it has 17825792 bytes, the limit is 16 MB. Ostrel will use "
+                          "the default file.",
+                  huge + " is too large for a string table: it has 4294967296 bytes, the limit is 1 MB. Ostrel will "
+                         "use the default file."}));
+    EXPECT_EQ(ui.messages[0].type, MessageType::Error);
+    EXPECT_EQ(std::string(ws.Tbls[TblStatTxt].Data.begin(), ws.Tbls[TblStatTxt].Data.end()), "default stat_txt");
+    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "default icons");
+}
+
+TEST_F(Config, ManyLinksAndSectionsAreAllRead) {
+    // A file of tens of thousands of entries is read in one pass (figures in bench/InputSizeBench).
+    constexpr int count = 50000;
+    std::string text = GameLine() + "[External Links]\n";
+    for (int i = 1; i <= count; ++i) text += "Program" + std::to_string(i) + "=/bin/p" + std::to_string(i) + "\n";
+    for (int i = 0; i < count; ++i) text += "[Section " + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
+    folder.Write("Ostrel.ini", "[Files]\n" + text);
+    auto run = Start(ui);
+    ASSERT_EQ(run->ExternalPrograms.size(), size_t{count});
+    EXPECT_EQ(run->ExternalPrograms.back(), "/bin/p" + std::to_string(count));
+    Close(*run);
+    IniFile written = Written();
+    EXPECT_EQ(written.ReadString("section 49999", "KEY", ""), "49999");
+    EXPECT_EQ(written.ReadString("External Links", "Program50000", ""), "/bin/p50000");
 }
 
 TEST_F(Config, AMissingDefaultFileIsReportedByTheLoader) {

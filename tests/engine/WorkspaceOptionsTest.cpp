@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         for (int t = 0; t < TblKindCount; ++t) folder.Write("Default/" + TblFileName(t) + ".tbl", Bytes{1, 0, 4, 0, 'D', 0});
         folder.Write("Default/cmdicons.grp", Bytes{9, 9});
-        ws.Tbls[TblStatTxt].LoadFile(ws.DefaultCustomFilePath(TblStatTxt));
-        ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile));
+        ws.Tbls[TblStatTxt].LoadFile(ws.DefaultCustomFilePath(TblStatTxt), StringTableLimit);
+        ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile), GraphicLimit);
         ws.RefillLists = {};
         ws.RebuildTree = {};
     }

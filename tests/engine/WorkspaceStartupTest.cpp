@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/MemoryLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/StartupFolder.h"
 #include "workspace/Workspace.h"
@@ -124,6 +125,27 @@ TEST_F(Startup, MissingHintsOriginsAndFaqLeaveEmptyListsWithoutAMessage) {
     EXPECT_TRUE(ws.Hints.empty());
     EXPECT_TRUE(ws.Origins.empty());
     EXPECT_TRUE(ws.Faq.empty());
+}
+
+TEST_F(Startup, TextFilesTooLargeToBeWhatTheyAreAreRefusedAndTheStartGoesOn) {
+    const std::string hints = test::WriteSparseFile(folder.File("Data/Hints.txt"), 5u << 20);
+    const std::string units = test::WriteSparseFile(folder.File("Data/units.txt"), 100u << 20, "Marine\n");
+    EXPECT_TRUE(ws.FormCreate(actions));
+    EXPECT_EQ(Errors(), (std::vector<std::string>{
+                            hints + " is too large for a list file: it has 5242880 bytes, the limit is 4 MB.",
+                            units + " is too large for a list file: it has 104857600 bytes, the limit is 4 MB."}));
+    EXPECT_FALSE(ui.endRequested);
+    EXPECT_TRUE(ws.Hints.empty());
+    EXPECT_TRUE(ws.EntryLists[KindUnits].empty()) << "the tree names the entries by number";
+    EXPECT_TRUE(ws.Tables[KindUnits].Loaded());
+    EXPECT_FALSE(ws.Origins.empty());
+}
+
+TEST_F(Startup, AFormatFileTooLargeToBeOneStopsTheStart) {
+    const std::string path = test::WriteSparseFile(folder.File("Formats/flingy.def"), 2u << 20);
+    EXPECT_FALSE(ws.FormCreate(actions));
+    EXPECT_EQ(Errors(), std::vector<std::string>{path + " is too large for a DAT format file: it has 2097152 bytes, "
+                                                        "the limit is 1 MB."});
 }
 
 TEST_F(Startup, ABrokenFormatFileStopsTheStart) {
