@@ -73,7 +73,7 @@ IniFile IniFile::Parse(std::string_view text) {
     }
 
     IniFile ini;
-    std::vector<Line>* target = &ini.preamble_;
+    Section* target = nullptr;  // none before the first section
     for (const std::string& line : SplitLines(text)) {
         std::string_view trimmed = Trim(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
@@ -81,23 +81,24 @@ IniFile IniFile::Parse(std::string_view text) {
             std::string name(Trim(trimmed.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             // A repeated section continues the first one, so its keys are found after the first's.
             Section* section = ini.FindSection(name);
-            if (!section) section = &ini.sections_.emplace_back(Section{name, {}});
-            target = &section->lines;
+            if (!section) section = &ini.AddSection(name);
+            target = section;
             continue;
         }
         size_t eq = trimmed.find('=');
         std::string_view key = eq == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(0, eq));
-        if (key.empty() || key.front() == ';') {
-            target->push_back(Line{{}, {}, line});
-        } else {
-            target->push_back(Line{std::string(key), Unquote(Trim(trimmed.substr(eq + 1))), {}});
-        }
+        Line parsed = key.empty() || key.front() == ';' ? Line{{}, {}, line}
+                                                        : Line{std::string(key), Unquote(Trim(trimmed.substr(eq + 1))), {}};
+        if (target)
+            InsertLine(*target, target->lines.size(), std::move(parsed));
+        else
+            ini.preamble_.push_back(std::move(parsed));
     }
     return ini;
 }
 
 IniFile IniFile::Load(const std::string& path) {
-    Bytes bytes = ReadWholeFile(path);
+    Bytes bytes = ReadWholeFile(path, ConfigFileLimit);
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
@@ -124,9 +125,18 @@ std::string IniFile::Text() const {
 void IniFile::Save(const std::string& path) const { WriteFileSafely(path, Text()); }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    for (const Section& section : sections_)
-        if (EqualsNoCase(section.name, name)) return &section;
-    return nullptr;
+    auto found = sectionAt_.find(ToLower(name));
+    return found == sectionAt_.end() ? nullptr : &sections_[found->second];
+}
+
+IniFile::Section& IniFile::AddSection(std::string name) {
+    sectionAt_.emplace(ToLower(name), sections_.size());
+    return sections_.emplace_back(Section{std::move(name), {}, {}});
+}
+
+void IniFile::InsertLine(Section& section, size_t at, Line line) {
+    if (!line.key.empty()) section.keyAt.emplace(ToLower(line.key), at);
+    section.lines.insert(section.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 IniFile::Section* IniFile::FindSection(std::string_view name) {
@@ -134,9 +144,8 @@ IniFile::Section* IniFile::FindSection(std::string_view name) {
 }
 
 const IniFile::Line* IniFile::FindKey(const Section& section, std::string_view key) {
-    for (const Line& line : section.lines)
-        if (!line.key.empty() && EqualsNoCase(line.key, key)) return &line;
-    return nullptr;
+    auto found = section.keyAt.find(ToLower(key));
+    return found == section.keyAt.end() ? nullptr : &section.lines[found->second];
 }
 
 bool IniFile::SectionExists(std::string_view section) const { return FindSection(section) != nullptr; }
@@ -176,16 +185,16 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         std::vector<Line>& previous = sections_.empty() ? preamble_ : sections_.back().lines;
         if (!previous.empty() && !(previous.back().key.empty() && Trim(previous.back().raw).empty()))
             previous.push_back(Line{});
-        found = &sections_.emplace_back(Section{name, {}});
+        found = &AddSection(name);
     }
     if (Line* line = const_cast<Line*>(FindKey(*found, keyName))) {
         line->value = OneLine(value);
         return;
     }
     // After the section's last key, so blank lines and comments before the next section stay there.
-    auto at = found->lines.end();
-    while (at != found->lines.begin() && std::prev(at)->key.empty()) --at;
-    found->lines.insert(at, Line{keyName, OneLine(value), {}});
+    size_t at = found->lines.size();
+    while (at > 0 && found->lines[at - 1].key.empty()) --at;
+    InsertLine(*found, at, Line{keyName, OneLine(value), {}});
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view key, int value) {
@@ -198,6 +207,8 @@ void IniFile::WriteBool(std::string_view section, std::string_view key, bool val
 
 void IniFile::EraseSection(std::string_view section) {
     std::erase_if(sections_, [&](const Section& s) { return EqualsNoCase(s.name, section); });
+    sectionAt_.clear();
+    for (size_t i = 0; i < sections_.size(); ++i) sectionAt_.emplace(ToLower(sections_[i].name), i);
 }
 
 std::vector<std::string> IniFile::Sections() const {
@@ -210,12 +221,8 @@ std::vector<std::string> IniFile::Keys(std::string_view section) const {
     std::vector<std::string> keys;
     const Section* found = FindSection(section);
     if (!found) return keys;
-    for (const Line& line : found->lines) {
-        if (line.key.empty()) continue;
-        bool seen = false;
-        for (const std::string& key : keys) seen = seen || EqualsNoCase(key, line.key);
-        if (!seen) keys.push_back(line.key);
-    }
+    for (const Line& line : found->lines)
+        if (!line.key.empty() && &found->lines[found->keyAt.at(ToLower(line.key))] == &line) keys.push_back(line.key);
     return keys;
 }
 

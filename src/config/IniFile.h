@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ostrel {
@@ -51,17 +52,24 @@ private:
         std::string value;
         std::string raw;  // the text of a line that is not a key
     };
+    // Sections and keys are found through indexes of their names in lower case, so that reading
+    // and looking up a file of many sections or keys costs time in proportion to its size.
     struct Section {
         std::string name;
         std::vector<Line> lines;
+        std::unordered_map<std::string, size_t> keyAt;  // the first line of each key
     };
 
     const Section* FindSection(std::string_view name) const;
     Section* FindSection(std::string_view name);
+    Section& AddSection(std::string name);
     static const Line* FindKey(const Section& section, std::string_view key);
+    // Adds a line to a section at `at` (no key line may follow it), indexing its key.
+    static void InsertLine(Section& section, size_t at, Line line);
 
     std::vector<Line> preamble_;  // lines before the first section
     std::vector<Section> sections_;
+    std::unordered_map<std::string, size_t> sectionAt_;
 };
 
 }  // namespace ostrel

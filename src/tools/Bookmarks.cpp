@@ -24,17 +24,16 @@ const Bookmarks::Group* Bookmarks::Find(int kind) const {
 
 bool Bookmarks::IsBookmarked(int kind, int entryId) const {
     const Group* group = Find(kind);
-    if (!group) return false;
-    return std::any_of(group->Captions.begin(), group->Captions.end(),
-                       [entryId](const std::string& caption) { return EntryIdOf(caption) == entryId; });
+    return group && group->Ids.count(entryId) > 0;
 }
 
 bool Bookmarks::Add(int kind, const std::string& caption) {
     auto id = EntryIdOf(caption);
     if (!id || IsBookmarked(kind, *id)) return false;
     auto group = std::find_if(groups_.begin(), groups_.end(), [kind](const Group& g) { return g.Kind == kind; });
-    if (group == groups_.end()) group = groups_.insert(groups_.end(), Group{kind, {}});
+    if (group == groups_.end()) group = groups_.insert(groups_.end(), Group{kind, {}, {}});
     group->Captions.push_back(caption);
+    group->Ids.insert(*id);
     return true;
 }
 
@@ -42,6 +41,7 @@ void Bookmarks::Erase(int kind, int entryId) {
     for (auto group = groups_.begin(); group != groups_.end(); ++group) {
         if (group->Kind != kind) continue;
         std::erase_if(group->Captions, [entryId](const std::string& caption) { return EntryIdOf(caption) == entryId; });
+        group->Ids.erase(entryId);
         if (group->Captions.empty()) groups_.erase(group);
         return;
     }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace ostrel {
@@ -14,6 +15,7 @@ public:
     struct Group {
         int Kind = -1;
         std::vector<std::string> Captions;
+        std::unordered_set<int> Ids;  // the entries of the captions, so a lookup costs no scan
     };
 
     // The entry id of a caption: the integer between its leading "[" and the first "]".
