@@ -1,6 +1,9 @@
 #include "archives/MpqCheck.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
 #include <fstream>
 #include <system_error>
 #include <filesystem>
@@ -90,12 +93,84 @@ uint32_t MpqHashString(std::string_view name, uint32_t type) {
     return seed1;
 }
 
+namespace {
+
+// Whether a sound header starts at `at`, a damaged one, or none.
+ArchiveCheck CheckHeaderAt(uint64_t at, uint64_t fileSize, const ReadAt& read);
+
+// Where the archive of a self-executing patch starts, when the file is laid out as one: the
+// program's length at offset 24, "VORK" there, the plugin blocks, then the archive at the next
+// multiple of 512. nullopt for any other file.
+std::optional<uint64_t> PatchArchiveOffset(uint64_t fileSize, const ReadAt& read) {
+    // No patch carries more; a count beyond it is some other file's bytes.
+    constexpr uint32_t mostBlocks = 4096;
+    auto u32 = [&read](uint64_t at, uint32_t& value) {
+        uint8_t bytes[4];
+        if (!read(at, bytes, 4)) return false;
+        value = U32(bytes);
+        return true;
+    };
+    uint32_t stubLength = 0, plugins = 0;
+    uint8_t magic[4];
+    if (!u32(24, stubLength) || !read(stubLength, magic, 4) || std::memcmp(magic, "VORK", 4) != 0 ||
+        !u32(uint64_t{stubLength} + 4, plugins) || plugins > mostBlocks)
+        return std::nullopt;
+    uint64_t at = uint64_t{stubLength} + 12;
+    for (uint32_t p = 0; p < plugins; ++p) {
+        uint32_t length = 0, modules = 0;
+        if (!u32(at + 4, length) || !u32(at + 8, modules) || modules > mostBlocks) return std::nullopt;
+        at += 12 + uint64_t{length};
+        for (uint32_t m = 0; m < modules && at <= fileSize; ++m) {
+            if (!u32(at + 4, length)) return std::nullopt;
+            at += 8 + uint64_t{length};
+        }
+        if (at > fileSize) return std::nullopt;
+    }
+    return (at + HeaderAlignment - 1) / HeaderAlignment * HeaderAlignment;
+}
+
+// Calls `visit` with each offset where an archive header can start, in file order, until it
+// returns true. An archive starts the file, or follows a program: the one a self-executing patch
+// names, or, after another program ("MZ"), any multiple of 512. The search through a program reads
+// the file in large pieces, so a file that is no archive costs one read of it at most.
+void ForEachHeaderPlace(uint64_t fileSize, const ReadAt& read, const std::function<bool(uint64_t)>& visit) {
+    if (visit(0)) return;
+    if (std::optional<uint64_t> patch = PatchArchiveOffset(fileSize, read)) {
+        if (*patch > 0 && *patch < fileSize) visit(*patch);
+        return;
+    }
+    uint8_t mark[2];
+    if (!read(0, mark, 2) || mark[0] != 'M' || mark[1] != 'Z') return;
+    constexpr uint64_t piece = 1u << 20;  // a multiple of the alignment
+    std::vector<uint8_t> buffer;
+    for (uint64_t start = HeaderAlignment; start < fileSize; start += piece) {
+        const uint64_t length = std::min<uint64_t>(piece, fileSize - start);
+        buffer.resize(static_cast<size_t>(length));
+        if (!read(start, buffer.data(), buffer.size())) return;
+        for (uint64_t at = 0; at + 4 <= length; at += HeaderAlignment)
+            if (U32(buffer.data() + at) == HeaderSignature && visit(start + at)) return;
+    }
+}
+
+}  // namespace
+
 ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read) {
     // The first header found, as the library and the game look for it.
-    for (uint64_t at = 0; at < fileSize; at += HeaderAlignment) {
+    ArchiveCheck found;
+    ForEachHeaderPlace(fileSize, read, [&](uint64_t at) {
+        found = CheckHeaderAt(at, fileSize, read);
+        return found.Outcome != ArchiveCheck::NoArchive;
+    });
+    return found;
+}
+
+namespace {
+
+ArchiveCheck CheckHeaderAt(uint64_t at, uint64_t fileSize, const ReadAt& read) {
+    {
         uint8_t header[HeaderSize];
-        if (!read(at, header, sizeof(header))) break;
-        if (U32(header) != HeaderSignature || U32(header + 4) < HeaderSize) continue;
+        if (!read(at, header, sizeof(header))) return {};
+        if (U32(header) != HeaderSignature || U32(header + 4) < HeaderSize) return {};
 
         const uint16_t shift = U16(header + 14);
         if (shift > 11 || (512u << shift) > MaxSectorSize)
@@ -115,8 +190,9 @@ ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read) {
         check.Facts = {at, 512u << shift, fileSize};
         return check;
     }
-    return {};
 }
+
+}  // namespace
 
 ArchiveCheck CheckArchiveFile(const std::string& path) {
     std::error_code ec;

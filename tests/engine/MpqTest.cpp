@@ -235,7 +235,10 @@ TEST_F(Mpq, FindsTheArchiveInsideAnotherFile) {
     std::string archive = test::WriteArchive(dir.File("a.mpq"), files);
     EXPECT_EQ(FindArchiveInFile(archive), 0u);
 
+    // After a program, as in a self-executing patch of another maker.
     Bytes prefixed(1000, 'S');
+    prefixed[0] = 'M';
+    prefixed[1] = 'Z';
     prefixed.resize(1536, 0);
     Bytes archiveBytes = ReadWholeFile(archive);
     prefixed.insert(prefixed.end(), archiveBytes.begin(), archiveBytes.end());
