@@ -122,6 +122,50 @@ TEST_F(Patch, TheStubSkipsPluginBlocks) {
     EXPECT_EQ(ReadWholeFile(dir.File("plugged.mpq")), ReadWholeFile(archive));
 }
 
+TEST_F(Patch, TheStubNeverWritesThroughALinkPlantedForItsTemporaryFile) {
+    std::string archive = Archive("given.mpq");
+    std::string exe = dir.File("mod.exe");
+    WritePatch(exe, archive, {});
+    // A file of the person's, and a link where the stub writes first.
+    std::string precious = dir.Write("precious.txt", std::string("keep me"));
+    std::filesystem::create_symlink(precious, dir.File("mod.mpq.part"));
+    test::ToolResult run = test::RunTool(test::ShellQuote(exe) + " < /dev/null");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadWholeFile(precious), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+    EXPECT_EQ(ReadWholeFile(dir.File("mod.mpq")), ReadWholeFile(archive));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("mod.mpq")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.File("mod.mpq.part"))));
+}
+
+TEST_F(Patch, TheStubReplacesAnArchiveThatIsThereOnlyWhenTold) {
+    std::string archive = Archive("given.mpq");
+    std::string exe = dir.File("mod.exe");
+    WritePatch(exe, archive, {});
+    std::string precious = dir.Write("precious.txt", std::string("keep me"));
+    struct Case {
+        const char* what;
+        bool link;  // the archive's name is a link to the person's file
+    };
+    for (const Case c : {Case{"a file", false}, Case{"a link", true}}) {
+        std::filesystem::remove(dir.File("mod.mpq"));
+        if (c.link)
+            std::filesystem::create_symlink(precious, dir.File("mod.mpq"));
+        else
+            dir.Write("mod.mpq", std::string("older"));
+        // Nobody to ask: refused, and said so.
+        test::ToolResult headless = test::RunTool("(" + test::ShellQuote(exe) + " < /dev/null 2>&1)");
+        EXPECT_EQ(headless.status, 1) << c.what;
+        EXPECT_NE(headless.output.find("already exists and was not replaced"), std::string::npos) << headless.output;
+        EXPECT_EQ(std::filesystem::is_symlink(dir.File("mod.mpq")), c.link) << c.what;
+        // Told: the name gets the archive, and a link is replaced, not followed.
+        test::ToolResult told = test::RunTool(test::ShellQuote(exe) + " --replace < /dev/null");
+        EXPECT_EQ(told.status, 0) << told.output;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.File("mod.mpq"))) << c.what;
+        EXPECT_EQ(ReadWholeFile(dir.File("mod.mpq")), ReadWholeFile(archive)) << c.what;
+        EXPECT_EQ(ReadWholeFile(precious), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'})) << c.what;
+    }
+}
+
 TEST_F(Patch, ADamagedPatchMakesTheStubComplainNotCrash) {
     std::string archive = Archive("given.mpq");
     std::string exe = dir.File("whole.exe");
