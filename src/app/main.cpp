@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <iostream>
 
+#include "gui/Application.h"
 #include "gui/AuxiliaryWindows.h"
 #include "gui/Launch.h"
 #include "gui/MainWindow.h"
@@ -26,7 +27,7 @@ int IntOption(const QCommandLineParser& parser, const QString& name, bool& ok) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    ostrel::Application app(argc, argv);
     QApplication::setApplicationName("Ostrel");
 
     QCommandLineParser parser;
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     if (!ok) return 2;
 
     ostrel::QtUi ui(screenshot);
+    app.SetReport([&ui](const std::string& message) { ui.Error(message); });
     ostrel::MainWindow window(ui, ostrel::ProgramFolder(argv[0]), parser.positionalArguments());
     ui.SetParent(&window);
     if (!window.Start()) return 1;
