@@ -4,6 +4,7 @@
 
 #include "strings/Tbl.h"
 #include "support/ByteList.h"
+#include "support/CraftedInputs.h"
 #include "support/MemoryLimit.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -119,29 +120,17 @@ TEST(TblStrings, RandomAndTruncatedImagesNeverReadOutside) {
     }
 }
 
-// Strings that share one start and have no terminating zero each run to the end of the image: a
-// damaged or crafted table of 60 KB holds some 29,000 of them.
-Bytes SharedStartsWithoutZero(size_t size) {
-    const size_t count = (size - 2) / 2 - 1000;  // 1000 text bytes after the positions
-    Bytes image(size, 'x');
-    image[0] = static_cast<uint8_t>(count & 0xFF);
-    image[1] = static_cast<uint8_t>(count >> 8);
-    const size_t start = 2 + 2 * count;
-    for (size_t i = 0; i < count; ++i) {
-        image[2 + 2 * i] = static_cast<uint8_t>(start & 0xFF);
-        image[3 + 2 * i] = static_cast<uint8_t>(start >> 8);
-    }
-    return image;
-}
+using test::SharedStart;
+using test::SharedStartsWithoutZero;
 
 TEST(TblStrings, SharedStartsCostNothingBeyondTheImage) {
     const Bytes image = SharedStartsWithoutZero(60000);
     const std::vector<std::string_view> strings = TblStrings(image);
     ASSERT_GT(strings.size(), 28000u);
-    const auto* text = reinterpret_cast<const char*>(image.data()) + 2 + 2 * strings.size();
+    const auto* text = reinterpret_cast<const char*>(image.data()) + SharedStart;
     for (std::string_view s : strings) {
         ASSERT_EQ(s.data(), text) << "a view of the one text, not a copy";
-        ASSERT_EQ(s.size(), image.size() - (2 + 2 * strings.size())) << "up to the end of the image";
+        ASSERT_EQ(s.size(), image.size() - SharedStart) << "up to the end of the image";
     }
     // The list holds each display form cut at its limit, not each string whole.
     const Lines list = TblToList(Loaded(image), true);
@@ -158,10 +147,10 @@ TEST(TblToList, ACraftedTableFitsIntoLittleMemory) {
     EXPECT_TRUE(test::RunsWithinMemory(64u << 20, [&file] {
         if (TblToList(file, true).size() < 28000) std::abort();
     }));
-    // The limit is a real one: copying every string whole does not fit.
+    // The limit is a real one: copying every string whole, as the list once did, does not fit.
     EXPECT_FALSE(test::RunsWithinMemory(64u << 20, [&file] {
         std::vector<std::string> copies;
-        for (std::string_view s : TblStrings(file.Data)) copies.emplace_back(std::string(s) + std::string(60000, 'x'));
+        for (std::string_view s : TblStrings(file.Data)) copies.emplace_back(s);
     }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "archives/ArchiveNames.h"
 #include "support/Archives.h"
+#include "support/CraftedInputs.h"
 #include "support/DamagedArchives.h"
 #include "support/LoadedWorkspace.h"
 #include "support/MemoryLimit.h"
@@ -33,25 +34,13 @@ protected:
     }
 };
 
-// A string table whose strings share one start and have no terminating zero.
-Bytes SharedStartsWithoutZero(size_t size) {
-    const size_t count = (size - 2) / 2 - 1000;
-    Bytes image(size, 'x');
-    image[0] = static_cast<uint8_t>(count & 0xFF);
-    image[1] = static_cast<uint8_t>(count >> 8);
-    for (size_t i = 0; i < count; ++i) {
-        image[2 + 2 * i] = static_cast<uint8_t>((2 + 2 * count) & 0xFF);
-        image[3 + 2 * i] = static_cast<uint8_t>((2 + 2 * count) >> 8);
-    }
-    return image;
-}
 
 TEST_F(Import, CraftedStringTablesFromAModCostLittleMemoryWhenShown) {
     if (!test::MemoryLimitsWork()) GTEST_SKIP() << "the address sanitizer reserves too much address space";
     // Once, the weapons page over such a stat_txt.tbl asked for 8.6 GB and ended the program, and
     // the images list took 1.2 GB.
-    std::string path = Archive("mod.mpq", {Dat(KindWeapons, 3), {TblInternalName(TblStatTxt), SharedStartsWithoutZero(60000)},
-                                           {TblInternalName(TblImages), SharedStartsWithoutZero(60000)}});
+    std::string path = Archive("mod.mpq", {Dat(KindWeapons, 3), {TblInternalName(TblStatTxt), test::SharedStartsWithoutZero(60000)},
+                                           {TblInternalName(TblImages), test::SharedStartsWithoutZero(60000)}});
     ASSERT_TRUE(ws.ImportFromArchive(path));
     ASSERT_TRUE(ws.TblFromArchive[TblStatTxt]);
     EXPECT_TRUE(test::RunsWithinMemory(64u << 20, [this] {
