@@ -17,11 +17,13 @@ std::optional<size_t> ReadU16(const Bytes& image, size_t position) {
 }
 
 // The views of an image's strings. A string whose end the next start cannot give runs to its
-// first zero byte; those ends are found in one pass over the image, made the first time one is
-// needed, so that many strings sharing one long text cost no more than the text.
+// first zero byte. Reading every string, those ends are found in one pass over the image, made the
+// first time one is needed, so that many strings sharing one long text cost no more than the text;
+// reading one string, its end is looked for from its start.
 class TblReader {
 public:
-    explicit TblReader(const Bytes& image) : image_(image), count_(ReadU16(image, 0).value_or(0)) {}
+    TblReader(const Bytes& image, bool everyString)
+        : image_(image), count_(ReadU16(image, 0).value_or(0)), everyString_(everyString) {}
 
     size_t Count() const { return count_; }
 
@@ -40,6 +42,10 @@ private:
     // The end of the string that starts at `start` when the next start cannot bound it: after its
     // first zero byte, or the end of the image.
     size_t EndAtZero(size_t start) {
+        if (!everyString_) {
+            auto zero = std::find(image_.begin() + static_cast<std::ptrdiff_t>(start), image_.end(), uint8_t{0});
+            return zero == image_.end() ? image_.size() : static_cast<size_t>(zero - image_.begin()) + 1;
+        }
         if (zeroEnds_.empty()) {
             zeroEnds_.resize(image_.size() + 1);
             uint32_t end = static_cast<uint32_t>(image_.size());
@@ -54,13 +60,14 @@ private:
 
     const Bytes& image_;
     size_t count_;
+    bool everyString_;
     std::vector<uint32_t> zeroEnds_;
 };
 
 }  // namespace
 
 std::vector<std::string_view> TblStrings(const Bytes& image) {
-    TblReader reader(image);
+    TblReader reader(image, true);
     std::vector<std::string_view> strings;
     strings.reserve(reader.Count());
     for (size_t i = 0; i < reader.Count(); ++i) strings.push_back(reader.At(i));
@@ -68,7 +75,7 @@ std::vector<std::string_view> TblStrings(const Bytes& image) {
 }
 
 std::optional<std::string_view> TblString(const Bytes& image, size_t index) {
-    TblReader reader(image);
+    TblReader reader(image, false);
     if (index >= reader.Count()) return std::nullopt;
     return reader.At(index);
 }
