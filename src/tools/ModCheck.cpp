@@ -238,8 +238,8 @@ private:
             if (value == 0 || value > count) continue;  // none, or a string reference already reported
             auto [at, added] = missing.try_emplace(value);
             if (added) {
-                std::optional<std::string> text = TblString(names->Data, value - 1);
-                std::string path = GraphicPath(text.value_or(""));
+                std::optional<std::string_view> text = TblString(names->Data, value - 1);
+                std::string path = GraphicPath(text.value_or(std::string_view()));
                 if (text && !in_.HasFile(path)) at->second = path;
             }
             if (at->second)
