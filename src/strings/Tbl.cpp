@@ -142,9 +142,11 @@ Lines TblToList(const CustomFile& file, bool withNone) {
 
 Lines TblLabels(const CustomFile& file, bool withNone) {
     if (!file.Loaded()) throw Error("Failed to load " + file.Name + ".");
+    const std::vector<std::string_view> strings = TblStrings(file.Data);
     Lines list;
+    list.reserve(strings.size() + 1);
     if (withNone) list.emplace_back("None");
-    for (const std::string& bytes : TblStrings(file.Data)) list.push_back(TblLabel(bytes));
+    for (std::string_view bytes : strings) list.push_back(TblLabel(bytes));
     return list;
 }
 
