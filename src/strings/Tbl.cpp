@@ -130,25 +130,25 @@ bool TblListHasNone(int currentKind, bool isImagesTable) {
     }
 }
 
-Lines TblToList(const CustomFile& file, bool withNone) {
+namespace {
+
+// Each string of a loaded image as `item` makes it a list item, after "None" when `withNone`.
+template <class Item>
+Lines TblItems(const CustomFile& file, bool withNone, Item item) {
     if (!file.Loaded()) throw Error("Failed to load " + file.Name + ".");
     const std::vector<std::string_view> strings = TblStrings(file.Data);
     Lines list;
     list.reserve(strings.size() + 1);
     if (withNone) list.emplace_back("None");
-    for (std::string_view bytes : strings) list.push_back(TblDisplayForm(bytes));
+    for (std::string_view bytes : strings) list.push_back(item(bytes));
     return list;
 }
 
-Lines TblLabels(const CustomFile& file, bool withNone) {
-    if (!file.Loaded()) throw Error("Failed to load " + file.Name + ".");
-    const std::vector<std::string_view> strings = TblStrings(file.Data);
-    Lines list;
-    list.reserve(strings.size() + 1);
-    if (withNone) list.emplace_back("None");
-    for (std::string_view bytes : strings) list.push_back(TblLabel(bytes));
-    return list;
-}
+}  // namespace
+
+Lines TblToList(const CustomFile& file, bool withNone) { return TblItems(file, withNone, TblDisplayForm); }
+
+Lines TblLabels(const CustomFile& file, bool withNone) { return TblItems(file, withNone, TblLabel); }
 
 Bytes MakeTbl(const Lines& texts) {
     if (texts.size() > 0xFFFF) throw Error("A string table holds at most 65535 strings.");
