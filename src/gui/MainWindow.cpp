@@ -70,6 +70,10 @@ MainWindow::MainWindow(Ui& ui, const std::string& programDir, QStringList argume
 MainWindow::~MainWindow() {
     // The focus leaves the boxes as the widgets go: nothing of the window may answer it then.
     pages_->Release();
+    // The controls also hide as they go, which the hint box follows: its filter goes first, while the
+    // workspace it reads is still there.
+    delete hintFilter_;
+    hintFilter_ = nullptr;
 }
 
 bool MainWindow::Start() {
