@@ -68,11 +68,9 @@ void ModCheckWindow::Refresh() {
     QList<QTreeWidgetItem*> items;
     for (const ModFinding& f : findings_) {
         std::string entry = std::to_string(f.Entry) + (f.EntryName.empty() ? "" : " " + f.EntryName);
-        std::string value = f.Text().substr(f.Caption.size() + 1);
-        value = value.substr(0, value.find(':'));
         auto* item = new QTreeWidgetItem(QStringList{f.Severity == FindingSeverity::Error ? "Error" : "Warning",
                                                      ToQt(DatFileName(f.Kind) + ".dat"), ToQt(entry),
-                                                     ToQt(f.Caption), ToQt(value), ToQt(f.Problem)});
+                                                     ToQt(f.Caption), ToQt(f.ShownValue()), ToQt(f.Problem)});
         items.push_back(item);
     }
     CheckFindings->addTopLevelItems(items);

@@ -130,6 +130,8 @@ bool TblListHasNone(int currentKind, bool isImagesTable) {
     }
 }
 
+size_t TblStringCount(const Bytes& image) { return ReadU16(image, 0).value_or(0); }
+
 namespace {
 
 // Each string of a loaded image as `item` makes it a list item, after "None" when `withNone`.

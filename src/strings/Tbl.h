@@ -21,6 +21,9 @@ namespace ostrel {
 // The longest display form; longer ones are cut at a whole character or escape.
 inline constexpr size_t TblDisplayFormLimit = 255;
 
+// The number of strings an image says it holds (0 for an image too short to say).
+size_t TblStringCount(const Bytes& image);
+
 // The raw bytes of every string of an image, in order (as many as the count says), as views into
 // the image: strings that share their bytes cost nothing, however many there are.
 std::vector<std::string_view> TblStrings(const Bytes& image);

@@ -41,9 +41,7 @@ uint32_t FieldValue(const FileData& table, int e, int v) {
 
 uint32_t AllOnes(int size) { return size == 1 ? 0xFFu : size == 2 ? 0xFFFFu : 0xFFFFFFFFu; }
 
-size_t TblCount(const CustomFile& file) {
-    return file.Data.size() >= 2 ? static_cast<size_t>(file.Data[0] | (file.Data[1] << 8)) : 0;
-}
+size_t TblCount(const CustomFile& file) { return TblStringCount(file.Data); }
 
 class Checker {
 public:
@@ -180,8 +178,8 @@ private:
         const FileData* table = Table(rule.Kind);
         if (!table || rule.Variable >= table->Varcount()) return;
         // A variable the game does not read cannot point anywhere harmful.
-        bool unused = Caption(rule.Kind, rule.Variable).starts_with("Unused") ||
-                      Caption(rule.Kind, rule.Variable).starts_with("unused");
+        const std::string caption = Caption(rule.Kind, rule.Variable);
+        bool unused = caption.starts_with("Unused") || caption.starts_with("unused");
         const int v = rule.Variable;
         for (int e = 0; e < table->OutputEntrycount(); ++e) {
             if (!table->HasValue(e, v)) continue;
@@ -255,9 +253,6 @@ private:
 
 const char* SeverityWord(FindingSeverity severity) { return severity == FindingSeverity::Error ? "error" : "warning"; }
 
-std::string ShownValue(const ModFinding& f) {
-    return f.Problem.starts_with("bits ") ? Hex(f.Value) : std::to_string(f.Value);
-}
 
 std::string EntryText(const ModFinding& f) {
     return std::to_string(f.Entry) + (f.EntryName.empty() ? "" : " (" + f.EntryName + ")");
@@ -265,7 +260,11 @@ std::string EntryText(const ModFinding& f) {
 
 }  // namespace
 
-std::string ModFinding::Text() const { return Caption + " " + ShownValue(*this) + ": " + Problem; }
+std::string ModFinding::ShownValue() const {
+    return Problem.starts_with("bits ") ? Hex(Value) : std::to_string(Value);
+}
+
+std::string ModFinding::Text() const { return Caption + " " + ShownValue() + ": " + Problem; }
 
 std::vector<ModFinding> CheckMod(const ModCheckInput& input) { return Checker(input).Run(); }
 
@@ -278,7 +277,7 @@ std::string FindingsCsv(const std::vector<ModFinding>& findings) {
     std::string csv = "severity,table,entry,name,field,value,problem\n";
     for (const ModFinding& f : findings)
         csv += std::string(SeverityWord(f.Severity)) + "," + DatFileName(f.Kind) + ".dat," + std::to_string(f.Entry) +
-               "," + CsvField(f.EntryName) + "," + CsvField(f.Caption) + "," + ShownValue(f) + "," +
+               "," + CsvField(f.EntryName) + "," + CsvField(f.Caption) + "," + f.ShownValue() + "," +
                CsvField(f.Problem) + "\n";
     return csv;
 }

@@ -38,6 +38,8 @@ struct ModFinding {
     uint32_t Value = 0;
     std::string Problem;    // "weapons.dat has 130 entries (0-129, 130 = none)"
 
+    // The value as the finding shows it: a number, or a flag field's bits in hexadecimal.
+    std::string ShownValue() const;
     // "Ground weapon 200: weapons.dat has 130 entries (0-129, 130 = none)"
     std::string Text() const;
     bool operator==(const ModFinding&) const = default;
