@@ -9,9 +9,9 @@
 
 #include "archives/MpqCheck.h"
 #include "config/IniFile.h"
-#include "strings/StringList.h"
 #include "strings/Tbl.h"
 #include "support/CraftedInputs.h"
+#include "util/Lines.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "archives/Grp.h"
 #include "archives/Mpq.h"
 #include "strings/Tbl.h"
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel::bench {
 

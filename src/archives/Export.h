@@ -9,8 +9,8 @@
 
 #include "archives/Mpq.h"
 #include "archives/ReaderProcess.h"
-#include "strings/StringList.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 #include "util/WriteLock.h"
 
 namespace ostrel {

@@ -8,9 +8,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "strings/StringList.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 #include "util/Paths.h"
 #include "util/Text.h"
 

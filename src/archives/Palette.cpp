@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "strings/StringList.h"
 #include "util/Error.h"
+#include "util/Lines.h"
 #include "util/Text.h"
 
 namespace ostrel {

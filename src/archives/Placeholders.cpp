@@ -8,8 +8,8 @@
 #include "archives/Palette.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
-#include "strings/StringList.h"
 #include "strings/Tbl.h"
+#include "util/Lines.h"
 #include "util/Paths.h"
 
 namespace ostrel {

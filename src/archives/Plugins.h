@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "util/FileIo.h"
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

@@ -4,7 +4,7 @@
 
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel::cli {
 

@@ -1,7 +1,7 @@
 #include "config/IniFile.h"
 
-#include "strings/StringList.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 #include "util/Text.h"
 
 namespace ostrel {

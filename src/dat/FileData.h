@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "strings/StringList.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

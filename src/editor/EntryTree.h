@@ -5,7 +5,7 @@
 
 #include "dat/FileData.h"
 #include "dat/FormatFiles.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

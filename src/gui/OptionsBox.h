@@ -2,8 +2,8 @@
 #include <QDialog>
 #include <array>
 
-#include "strings/StringList.h"
 #include "tools/OptionsRules.h"
+#include "util/Lines.h"
 
 class QButtonGroup;
 class QCheckBox;

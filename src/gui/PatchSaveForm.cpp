@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "gui/QtText.h"
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

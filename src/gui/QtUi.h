@@ -2,7 +2,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

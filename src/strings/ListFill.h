@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dat/FileData.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

@@ -17,8 +17,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "strings/StringList.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 #include "util/Text.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

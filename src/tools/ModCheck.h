@@ -9,7 +9,7 @@
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
 #include "strings/CustomFile.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "dat/FileData.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 

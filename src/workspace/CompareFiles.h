@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tools/Compare.h"
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

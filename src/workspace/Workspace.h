@@ -11,7 +11,7 @@
 #include "dat/Kinds.h"
 #include "editor/EntryTree.h"
 #include "strings/CustomFile.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 #include "tools/Bookmarks.h"
 #include "tools/History.h"
 #include "tools/Links.h"
@@ -21,7 +21,7 @@
 #include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
 #include "workspace/StartupActions.h"
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 

@@ -2,11 +2,11 @@
 
 #include <filesystem>
 
-#include "strings/StringList.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/DatAssociation.h"
 #include "util/Error.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 namespace {

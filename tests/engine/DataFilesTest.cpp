@@ -4,9 +4,9 @@
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "strings/ListFill.h"
-#include "strings/StringList.h"
 #include "support/TempDir.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 namespace {

@@ -8,9 +8,9 @@
 #include "archives/Placeholders.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
-#include "strings/StringList.h"
 #include "strings/Tbl.h"
 #include "support/TempDir.h"
+#include "util/Lines.h"
 #include "util/Paths.h"
 #include "util/Text.h"
 

@@ -14,11 +14,11 @@
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "editor/Clipboard.h"
-#include "strings/StringList.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
 #include "support/DamagedArchives.h"
 #include "util/FileIo.h"
+#include "util/Lines.h"
 
 namespace fs = std::filesystem;
 using namespace ostrel;

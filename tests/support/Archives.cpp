@@ -9,7 +9,7 @@
 
 #include "archives/Mpq.h"
 #include "archives/StormLibrary.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 #include "util/Text.h"
 
 namespace ostrel::test {

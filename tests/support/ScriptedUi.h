@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel::test {
 

@@ -1,6 +1,6 @@
 // Entry lists and the other text lists: lines, name=value lookup and comma text.
 #include "FuzzTarget.h"
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 OSTREL_FUZZ_TARGET(lists) {
     using namespace ostrel;

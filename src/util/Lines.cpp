@@ -1,4 +1,4 @@
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "strings/StringList.h"
+#include "util/Lines.h"
 
 namespace ostrel {
 namespace {

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "workspace/Ui.h"
+#include "util/Ui.h"
 
 namespace ostrel {
 
