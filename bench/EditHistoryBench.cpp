@@ -17,14 +17,14 @@ constexpr int ArmorVariable = 27;
 struct LoadedTables {
     LoadedTables() {
         for (int k = 0; k < DatKindCount; ++k) {
-            FileData& table = ws.Tables[static_cast<size_t>(k)];
+            FileData& table = ws.Doc.EditableTable(k);
             LoadFormatFile(table, k, OSTREL_BUILD_DIR "/");
             table.SetLoaded(true);
         }
     }
     void EditArmor(int32_t value) {
         ws.EditTable("Armor", "", {KindUnits, 0, 0}, [&] {
-            for (int e = 0; e < Entries; ++e) ws.Tables[KindUnits].SetValue(e, ArmorVariable, value);
+            for (int e = 0; e < Entries; ++e) ws.Doc.EditableTable(KindUnits).SetValue(e, ArmorVariable, value);
         });
     }
 
@@ -48,23 +48,24 @@ void BM_UndoRedoEditOf200Entries(benchmark::State& state) {
         tables.ws.UndoExecute();
         tables.ws.RedoExecute();
     }
-    if (tables.ws.Tables[KindUnits].Value(Entries - 1, ArmorVariable) != 7) state.SkipWithError("the redo was lost");
+    if (tables.ws.Doc.Table(KindUnits).Value(Entries - 1, ArmorVariable) != 7) state.SkipWithError("the redo was lost");
 }
 
 // One undo and one redo of the replacement of the whole images table (an open of images.dat).
 void BM_UndoRedoImagesReplacement(benchmark::State& state) {
     LoadedTables tables;
-    FileData& images = tables.ws.Tables[KindImages];
-    TableState before = TableState::Of(images, "Images");
-    images.Decode(Bytes(images.FileSize(), 5));
-    images.SetFileName("images.dat");
-    tables.ws.Edits.PushReplacement("Open images.dat", {KindImages, -1, -1}, KindImages, std::move(before),
-                                    TableState::Of(images, "Images"));
+    tables.ws.Doc.ReplaceTable(
+        KindImages, "Open images.dat", true,
+        [](FileData& images) {
+            images.Decode(Bytes(images.FileSize(), 5));
+            images.SetFileName("images.dat");
+        },
+        [] { return std::string("Images"); });
     for (auto _ : state) {
         tables.ws.UndoExecute();
         tables.ws.RedoExecute();
     }
-    if (images.Value(0, 0) == 0) state.SkipWithError("the redo was lost");
+    if (tables.ws.Doc.Table(KindImages).Value(0, 0) == 0) state.SkipWithError("the redo was lost");
 }
 
 BENCHMARK(BM_RecordEditOf200Entries)->Unit(benchmark::kMicrosecond);

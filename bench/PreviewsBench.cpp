@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "PreviewScene.h"
+#include "support/DocumentSetup.h"
 #include "archives/Grp.h"
 #include "dat/FormatFiles.h"
 #include "workspace/Previews.h"
@@ -17,13 +18,13 @@ using bench::Graphics;
 // The build folder's formats, an archive of Graphics graphics, and sprites and images that lead to them.
 struct SpriteScene {
     SpriteScene() {
-        for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(ws.Tables[static_cast<size_t>(k)], k, ws.ProgramDir);
-        ws.Tbls[TblImages].LoadBuffer(archive.Strings());
+        for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(ws.Doc.EditableTable(k), k, ws.ProgramDir);
+        test::SetGameFile(ws, TblImages, archive.Strings());
         ws.GrpArchiveName = archive.path;
         ws.OpenGrpArchive();
-        FileData& images = ws.Tables[KindImages];
+        FileData& images = ws.Doc.EditableTable(KindImages);
         for (int i = 0; i < images.OutputEntrycount(); ++i) images.SetValue(i, 0, i % Graphics + 1);
-        FileData& sprites = ws.Tables[KindSprites];
+        FileData& sprites = ws.Doc.EditableTable(KindSprites);
         for (int s = 0; s < sprites.OutputEntrycount(); ++s) sprites.SetValue(s, 0, s % 300);
     }
 
@@ -63,9 +64,9 @@ void BM_SpritePreviewReadEachTime(benchmark::State& state) {
 void BM_CommandIcon(benchmark::State& state) {
     bench::QuietUi ui;
     Workspace ws{ui, OSTREL_BUILD_DIR "/"};
-    ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile), GraphicLimit);
+    ws.LoadCustomFile(CustomIconsFile, ws.DefaultCustomFilePath(CustomIconsFile));
     Previews previews{ws};
-    const int icons = ReadGrpHeader(ws.Icons.Data).FrameCount;
+    const int icons = ReadGrpHeader(ws.Doc.GameIcons().Data).FrameCount;
     if (icons == 0) return state.SkipWithError("the icon graphic has no icons");
     int icon = 0;
     for (auto _ : state) {

@@ -27,7 +27,7 @@ void BM_CompareImagesIntoTheList(benchmark::State& state) {
         state.SkipWithError("the start-up failed");
         return;
     }
-    const FileData& images = window.workspace().Tables[KindImages];
+    const FileData& images = window.workspace().Doc.Table(KindImages);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ostrel-compare-bench";
     std::filesystem::create_directories(folder);
     const std::string file1 = (folder / "images-a.dat").string(), file2 = (folder / "images-b.dat").string();

@@ -21,7 +21,7 @@ void ShowEntries(benchmark::State& state, int kind, int unitPage) {
         state.SkipWithError("the start-up failed");
         return;
     }
-    const int count = editor.window.workspace().Tables[static_cast<size_t>(kind)].OutputEntrycount();
+    const int count = editor.window.workspace().Doc.Table(kind).OutputEntrycount();
     int id = 0;
     for (auto _ : state) {
         editor.window.ShowEntry(id, kind);

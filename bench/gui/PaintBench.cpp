@@ -96,7 +96,7 @@ void BM_PageSwitch(benchmark::State& state) {
 void BM_UsedByScanImages(benchmark::State& state) {
     ShownEditor editor(KindImages, -1, true);
     const Workspace& ws = editor.window.workspace();
-    const int count = ws.Tables[KindImages].OutputEntrycount();
+    const int count = ws.Doc.Table(KindImages).OutputEntrycount();
     int id = 0;
     size_t found = 0;
     for (auto _ : state) {
@@ -109,7 +109,7 @@ void BM_UsedByScanImages(benchmark::State& state) {
 // The list filled from that scan and painted, one image after another.
 void BM_UsedByListImages(benchmark::State& state) {
     ShownEditor editor(KindImages, -1, true);
-    const int count = editor.window.workspace().Tables[KindImages].OutputEntrycount();
+    const int count = editor.window.workspace().Doc.Table(KindImages).OutputEntrycount();
     int id = 0;
     for (auto _ : state) {
         editor.window.FillUsedBy(KindImages, id);

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "../PreviewScene.h"
+#include "support/DocumentSetup.h"
 #include "gui/MainWindow.h"
 
 namespace {
@@ -20,13 +21,13 @@ struct PreviewEditor {
     PreviewEditor(int kind, int unitPage) : window(ui, OSTREL_BUILD_DIR "/") {
         started = window.Start();
         Workspace& ws = window.workspace();
-        ws.Tbls[TblImages].LoadBuffer(archive.Strings());
+        test::SetGameFile(ws, TblImages, archive.Strings());
         ws.GrpArchiveName = archive.path;
         ws.OpenGrpArchive();
         ws.Options.CirclePreview = true;
         ws.Options.ShowUnitSizePreview = 2;
         auto fill = [&](int k, int variable, auto value) {
-            FileData& table = ws.Tables[static_cast<size_t>(k)];
+            FileData& table = ws.Doc.EditableTable(k);
             for (int e = 0; e < table.OutputEntrycount(); ++e) table.SetValue(e, variable, value(e));
         };
         fill(KindImages, 0, [](int i) { return i % Graphics + 1; });
@@ -42,7 +43,7 @@ struct PreviewEditor {
         window.Editors->setCurrentIndex(kind);
         if (kind == KindUnits) window.UnitTabs->setCurrentIndex(unitPage);
         QApplication::processEvents();
-        count = ws.Tables[static_cast<size_t>(kind)].OutputEntrycount();
+        count = ws.Doc.Table(kind).OutputEntrycount();
         for (int id = 0; id < count; ++id) window.ShowEntry(id, kind);
     }
     bench::GraphicsArchive archive;

@@ -22,7 +22,7 @@ struct ShownEditor {
         started = window.Start();
         window.show();
         for (int k = 0; k < DatKindCount; ++k)
-            if (allTables || k == kind) test::FillVaried(window.workspace().Tables[static_cast<size_t>(k)], 12345u + k);
+            if (allTables || k == kind) test::FillVaried(window.workspace().Doc.EditableTable(k), 12345u + k);
         window.Editors->setCurrentIndex(kind);
         if (kind == KindUnits) window.UnitTabs->setCurrentIndex(unitPage);
         QApplication::processEvents();

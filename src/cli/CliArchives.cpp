@@ -66,18 +66,18 @@ int Import(Context& c) {
 
     TerminalUi ui(c.out, c.err);
     Workspace ws(ui, c.programDir);
-    for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(ws.Tables[k], k, c.programDir);
+    for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(ws.Doc.EditableTable(k), k, c.programDir);
     ws.Options.LoadGRPFromMPQ = false;
     if (!ws.ImportFromArchive(archive)) throw Error("\"" + archive + "\" cannot be opened.");
-    if (ws.ImportArchiveName.empty()) return 1;  // it held no DAT file; the message was shown
+    if (ws.Doc.ImportArchiveName().empty()) return 1;  // it held no DAT file; the message was shown
 
     MakeFolder(folder);
     for (int k = 0; k < TblKindCount; ++k)
-        if (ws.TblFromArchive[k]) WriteFileSafely(InFolder(folder, TblFileName(k) + ".tbl"), ws.ArchiveTbls[k].Data);
-    if (ws.IconsFromArchive) WriteFileSafely(InFolder(folder, IconsFileName), ws.ArchiveIcons.Data);
+        if (ws.Doc.TblFromArchive(k)) WriteFileSafely(InFolder(folder, TblFileName(k) + ".tbl"), ws.Doc.ArchiveTbl(k).Data);
+    if (ws.Doc.IconsFromArchive()) WriteFileSafely(InFolder(folder, IconsFileName), ws.Doc.ArchiveIcons().Data);
     for (int kind = 0; kind < DatKindCount; ++kind)
-        if (ws.Tables[kind].FromArchive())
-            WriteFileSafely(InFolder(folder, DatFileName(kind) + ".dat"), ws.Tables[kind].Encode());
+        if (ws.Doc.Table(kind).FromArchive())
+            WriteFileSafely(InFolder(folder, DatFileName(kind) + ".dat"), ws.Doc.Table(kind).Encode());
     return ui.errors > 0 ? 1 : 0;
 }
 

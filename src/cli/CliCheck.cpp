@@ -32,10 +32,10 @@ void LoadFolderStrings(Workspace& ws, const std::string& folder) {
     if (base.back() != '/' && base.back() != '\\') base += PathSeparator();
     for (int k = 0; k < TblKindCount; ++k) {
         std::string path = ResolveNoCase(base, TblFileName(k) + ".tbl");
-        if (FileExists(path)) ws.LoadCustomFile(ws.Tbls[static_cast<size_t>(k)], path);
+        if (FileExists(path)) ws.LoadCustomFile(k, path);
     }
     std::string icons = ResolveNoCase(base, IconsFileName);
-    if (FileExists(icons)) ws.LoadCustomFile(ws.Icons, icons);
+    if (FileExists(icons)) ws.LoadCustomFile(CustomIconsFile, icons);
 }
 
 // Loads the mod at `path` over the defaults; false when there was nothing to check.

@@ -77,7 +77,7 @@ void PageBinding::ShowEntry(int entry, int pageKind) {
     int unitPage = pageKind == KindUnits ? controls_.ActiveUnitPage() : -1;
     const PageMap* page = EditorPageMap(pageKind, unitPage);
     if (!page) return;
-    EntryValues values(ws_.Tables[static_cast<size_t>(pageKind)], entry);
+    EntryValues values(ws_.Doc.EditableTable(pageKind), entry);
     if (!values.Exists()) return;
     for (const ControlRow* row : PageRows(*page)) ShowControl(*page, *row, values);
     RuleContext context{ws_, controls_, *this, values, *page};
@@ -165,7 +165,7 @@ TypedNumber PageBinding::ReadEdit(int kind, const Found& found, const std::strin
 
 int PageBinding::EditVariableSize(int kind, const ControlRow& row) const {
     auto binding = DecodeEditTag(row.Tag);
-    const FileData& table = ws_.Tables[static_cast<size_t>(kind)];
+    const FileData& table = ws_.Doc.Table(kind);
     if (!binding || binding->Variable < 0 || binding->Variable >= table.Varcount()) return 0;
     return table.Size(binding->Variable);
 }
@@ -189,7 +189,7 @@ void PageBinding::TypeInto(const Found& found) {
         case TypedState::Fits: break;
     }
     if (!typing_->Before) {
-        const FileData& table = ws_.Tables[static_cast<size_t>(kind)];
+        const FileData& table = ws_.Doc.Table(kind);
         typing_->Before.emplace(table.Values(),
                                 table.Values() + static_cast<size_t>(table.OutputEntrycount()) *
                                                      static_cast<size_t>(table.Varcount()));
@@ -223,14 +223,14 @@ void PageBinding::EndTyping(bool showAgain) {
     showAgain = showAgain && ws_.CurrentKind == typing.Kind && now.Selected && *now.Selected != -1;
     if (typed.State == TypedState::Fits) {
         // Written by the keystroke that typed it: only the box shows its text as stored ("-5" as 251).
-        ws_.Edits.CloseMerge();
+        ws_.Doc.CloseMerge();
         if (typed.Rounded) {
             auto binding = DecodeEditTag(found.Row->Tag);
             ws_.ui().StatusMessage(RoundingMessage(ShownFieldName(found), text, typed.Stored,
                                                    binding ? binding->Divisor : 1, controls_.DecimalSeparator()));
         }
         if (!showAgain) return;
-        EntryValues values(ws_.Tables[static_cast<size_t>(typing.Kind)], *now.Selected);
+        EntryValues values(ws_.Doc.EditableTable(typing.Kind), *now.Selected);
         if (values.Exists()) ShowControl(*found.Page, *found.Row, values);
         return;
     }
@@ -241,7 +241,7 @@ void PageBinding::EndTyping(bool showAgain) {
         // Refused, a sign or a point alone included: back to the values before the typing. Merged
         // into the typing's step, the step goes.
         if (typing.Before) {
-            FileData& table = ws_.Tables[static_cast<size_t>(typing.Kind)];
+            FileData& table = ws_.Doc.EditableTable(typing.Kind);
             ws_.EditTable(StepName(*found.Page, *found.Row), typing.MergeKey,
                           {typing.Kind, *typing.Selection.Selected, typing.UnitPage}, [&] {
                               const size_t count = std::min(typing.Before->size(),
@@ -252,7 +252,7 @@ void PageBinding::EndTyping(bool showAgain) {
         }
         SayRange(typing.Kind, found);
     }
-    ws_.Edits.CloseMerge();
+    ws_.Doc.CloseMerge();
     if (showAgain) ShowEntry(*now.Selected, typing.Kind);
 }
 
@@ -274,7 +274,7 @@ bool PageBinding::Fits(const Found& found, int64_t number) {
     auto variable = DecodeListTag(row.Tag);
     // Unbound lists write through their edit box or a page rule, which is checked there.
     if (row.Kind != ControlKind::List || !variable) return true;
-    const FileData& table = ws_.Tables[static_cast<size_t>(ws_.CurrentKind)];
+    const FileData& table = ws_.Doc.Table(ws_.CurrentKind);
     if (*variable < 0 || *variable >= table.Varcount()) return true;
     auto range = FieldRange(table.Size(*variable), 1);
     if (!range || range->Contains(number)) return true;
@@ -286,7 +286,7 @@ void PageBinding::WriteControlValue(int entry, int kind, int32_t v, const std::s
     if (!ValidKind(kind)) return;
     Found found = FindControl(kind, control);
     if (!found.Row) return;
-    EntryValues values(ws_.Tables[static_cast<size_t>(kind)], entry);
+    EntryValues values(ws_.Doc.EditableTable(kind), entry);
     if (!values.Exists()) return;
     WriteGeneric(*found.Page, *found.Row, values, v);
     RuleContext context{ws_, controls_, *this, values, *found.Page, draw};
@@ -345,7 +345,7 @@ void PageBinding::ChangeEditText(const std::string& edit, const std::string& tex
 void PageBinding::ExitEdit(const std::string& edit) {
     if (typing_ && typing_->Control == edit) EndTyping(true);
     // Leaving the box finishes what was typed there: typing in it again is a step of its own.
-    ws_.Edits.CloseMerge();
+    ws_.Doc.CloseMerge();
 }
 
 // ---- buttons ----

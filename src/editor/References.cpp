@@ -73,7 +73,7 @@ const ScanRow ScanRows[] = {
 std::optional<EntryJump> JumpTo(const Workspace& ws, JumpTag target, int64_t sourceId) {
     if (target.Kind < 0 || target.Kind >= DatKindCount) return std::nullopt;
     int64_t id = sourceId + target.Offset;
-    if (id < 0 || id >= ws.Tables[static_cast<size_t>(target.Kind)].OutputEntrycount()) return std::nullopt;
+    if (id < 0 || id >= ws.Doc.Table(target.Kind).OutputEntrycount()) return std::nullopt;
     return EntryJump{target.Kind, static_cast<int>(id), -1};
 }
 
@@ -104,7 +104,7 @@ std::vector<std::string> FillUsedBy(const Workspace& ws, int kind, int id) {
     std::map<int, Lines> names;  // of the kinds scanned, read once
     for (const ScanRow& row : ScanRows) {
         if (row.Shown != kind) continue;
-        const FileData& table = ws.Tables[static_cast<size_t>(row.Scanned)];
+        const FileData& table = ws.Doc.Table(row.Scanned);
         if (!table.Loaded()) continue;
         for (int e = 0; e < table.OutputEntrycount(); ++e) {
             if (!row.Refers(table, e, id)) continue;
@@ -118,7 +118,7 @@ std::vector<std::string> FillUsedBy(const Workspace& ws, int kind, int id) {
 
 std::vector<std::string> ImageReferences(const Workspace& ws, int variable, int value) {
     std::vector<std::string> items;
-    const FileData& images = ws.Tables[KindImages];
+    const FileData& images = ws.Doc.Table(KindImages);
     const Lines names = ws.EntryNames(KindImages);
     for (int e = 0; e < images.OutputEntrycount(); ++e)
         if (Is(images, e, variable, value)) items.push_back(UsedItemCaption(names, KindImages, e));

@@ -75,7 +75,7 @@ void EditorBinding::EnsureAllPages() {
 
 void EditorBinding::Build(const PageMap& map) {
     QWidget* page = PageWidget(map);
-    BuildPage(page, map, index_, window_.workspace().Tables[static_cast<size_t>(map.Kind)]);
+    BuildPage(page, map, index_, window_.workspace().Doc.Table(map.Kind));
     for (const ControlGroup& group : map.Groups)
         for (const ControlRow& row : group.Rows) Connect(row);
     built_.push_back(&map);
@@ -106,7 +106,7 @@ QWidget* EditorBinding::EnsureControl(const std::string& name) {
 
 void EditorBinding::FitToFormats() {
     for (const PageMap* map : built_)
-        FitEditBoxes(*map, index_, window_.workspace().Tables[static_cast<size_t>(map->Kind)]);
+        FitEditBoxes(*map, index_, window_.workspace().Doc.Table(map->Kind));
 }
 
 void EditorBinding::ShowEntry(int id, int page) {

@@ -87,7 +87,7 @@ void MainWindow::ConnectEdits() {
 
 void MainWindow::CommitTypedValue() {
     Pages().Binding().FinishTyping();
-    workspace_->Edits.CloseMerge();
+    workspace_->Doc.CloseMerge();
 }
 
 void MainWindow::UndoExecute() {
@@ -124,8 +124,8 @@ void MainWindow::RefreshEditMarks() {
         if (item->text() != text) item->setText(text);
         if (item->isEnabled() != enabled) item->setEnabled(enabled);
     };
-    refresh(MenuItem("Undo1"), UndoCaption("Undo", ws.Edits.UndoName()), ws.Edits.CanUndo());
-    refresh(MenuItem("Redo1"), UndoCaption("Redo", ws.Edits.RedoName()), ws.Edits.CanRedo());
+    refresh(MenuItem("Undo1"), UndoCaption("Undo", ws.Doc.History().UndoName()), ws.Doc.History().CanUndo());
+    refresh(MenuItem("Redo1"), UndoCaption("Redo", ws.Doc.History().RedoName()), ws.Doc.History().CanRedo());
     // The findings follow the tables while their window is open.
     if (checkWindow_) checkWindow_->RefreshIfShown();
 }

@@ -129,7 +129,7 @@ void MainWindow::FillPropertySortMenu(int kind) {
     }
 
     const auto index = static_cast<size_t>(kind);
-    const auto items = PropertyMenuItems(workspace_->FormatLines[index], workspace_->Tables[index].Varcount());
+    const auto items = PropertyMenuItems(workspace_->FormatLines[index], workspace_->Doc.Table(index).Varcount());
     auto addSortItem = [this](QMenu* menu, const QString& caption, PropertySortKey key) {
         QAction* item = menu->addAction(caption);
         item->setCheckable(true);

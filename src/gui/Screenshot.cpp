@@ -20,7 +20,7 @@ QString WriteScreenshot(MainWindow& window, const QString& file, int page, int e
     }
     if (entry >= 0) {
         const int kind = window.workspace().CurrentKind;
-        const int count = window.workspace().Tables[static_cast<size_t>(kind)].OutputEntrycount();
+        const int count = window.workspace().Doc.Table(kind).OutputEntrycount();
         if (entry >= count)
             return QString("There is no entry %1 on this page; its entries are 0 to %2.").arg(entry).arg(count - 1);
         window.SelectNode(kind, window.FindEntryNode(entry, kind));

@@ -59,18 +59,18 @@ CompareFiles::BrowseAnswer CompareFiles::OpenDialogCanClose(const std::string& p
 }
 
 CompareSide CompareFiles::CurrentSide(int kind) const {
-    return {ws_.Tables[static_cast<size_t>(kind)].FileName(), kind};
+    return {ws_.Doc.Table(kind).FileName(), kind};
 }
 
 CompareSide CompareFiles::DefaultSide(int kind) const { return {ws_.DefaultDatPath(kind), kind}; }
 
 bool CompareFiles::IsArchiveTable(const CompareSide& side, int kind) const {
-    const FileData& current = ws_.Tables[static_cast<size_t>(kind)];
+    const FileData& current = ws_.Doc.Table(kind);
     return current.FromArchive() && side.Name == current.FileName() && !FileExists(side.Name);
 }
 
 std::optional<FileData> CompareFiles::FillSide(const CompareSide& side, int kind, const Lines& formatLines) {
-    const FileData& current = ws_.Tables[static_cast<size_t>(kind)];
+    const FileData& current = ws_.Doc.Table(kind);
     // The current table is compared with its unsaved edits, unless it came from the default folder:
     // a default table is compared as it is on disk.
     if (side.Name == current.FileName() && !current.FromDefault()) return PrivateCopy(current, formatLines);

@@ -126,10 +126,22 @@ void EditHistory::PushReplacement(const std::string& name, const StepPlace& plac
     Push(std::move(step));
 }
 
+void EditHistory::PushContents(const std::string& name, const StepPlace& place, ArchiveContents before,
+                               ArchiveContents after) {
+    EditStep step{name, "", place, {}};
+    step.ContentsBefore = std::make_shared<const ArchiveContents>(std::move(before));
+    step.ContentsAfter = std::make_shared<const ArchiveContents>(std::move(after));
+    Push(std::move(step));
+}
+
 void EditHistory::Push(EditStep step) {
     mergeOpen_ = false;
     if (group_) {
         for (TableChange& change : step.Changes) group_->Changes.push_back(std::move(change));
+        if (step.ContentsBefore) {
+            if (!group_->ContentsBefore) group_->ContentsBefore = std::move(step.ContentsBefore);
+            group_->ContentsAfter = std::move(step.ContentsAfter);
+        }
         return;
     }
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end());
@@ -145,7 +157,7 @@ void EditHistory::EndGroup() {
     if (!group_) return;
     EditStep step = std::move(*group_);
     group_.reset();
-    if (!step.Changes.empty()) Push(std::move(step));
+    if (!step.Empty()) Push(std::move(step));
 }
 
 // ---- undo and redo ----

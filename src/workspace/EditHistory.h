@@ -8,6 +8,7 @@
 
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
+#include "strings/CustomFile.h"
 
 namespace ostrel {
 
@@ -58,6 +59,17 @@ struct TableChange {
     bool IsReplacement() const { return Before != nullptr; }
 };
 
+// What an import brings besides tables: the archive's string tables and command icons, whether
+// each is the copy in use, and the archive imported from (kept open for previews when `Kept`).
+struct ArchiveContents {
+    std::array<CustomFile, TblKindCount> Tbls;
+    std::array<bool, TblKindCount> TblInUse{};
+    CustomFile Icons;
+    bool IconsInUse = false;
+    std::string ArchiveName;
+    bool Kept = false;
+};
+
 // Where a step happened, so that undoing it can show it.
 struct StepPlace {
     int Kind = -1;
@@ -70,6 +82,11 @@ struct EditStep {
     std::string MergeKey;  // empty: never merged
     StepPlace Place;
     std::vector<TableChange> Changes;
+    // Set when the step changed what ArchiveContents holds.
+    std::shared_ptr<const ArchiveContents> ContentsBefore;
+    std::shared_ptr<const ArchiveContents> ContentsAfter;
+
+    bool Empty() const { return Changes.empty() && !ContentsBefore; }
 };
 
 // The cells of `table` that differ from `before` (the table's values as they were), ascending.
@@ -87,6 +104,9 @@ public:
     // Adds the replacement of a whole table. The table as it is now counts as its file's.
     void PushReplacement(const std::string& name, const StepPlace& place, int kind, TableState before,
                          TableState after);
+
+    // Adds a change of the archive's contents in use (within a group, it joins the group's step).
+    void PushContents(const std::string& name, const StepPlace& place, ArchiveContents before, ArchiveContents after);
 
     // Steps pushed between these two calls become one step, shown at `place`.
     void BeginGroup(const std::string& name, const StepPlace& place);
@@ -118,7 +138,7 @@ public:
 
     // Takes the last step back (or does the next one again) on `tables` and returns it; nullptr
     // when there is none. Replaced tables get their values and file state, not their caption:
-    // the caller shows TableState::Caption.
+    // the caller shows TableState::Caption, and puts back the step's ArchiveContents.
     const EditStep* Undo(Tables& tables);
     const EditStep* Redo(Tables& tables);
 

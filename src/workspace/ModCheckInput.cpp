@@ -10,12 +10,12 @@ ModCheckInput CheckInputOf(const Workspace& ws) {
     ModCheckInput input;
     for (int k = 0; k < DatKindCount; ++k) {
         const auto index = static_cast<size_t>(k);
-        input.Tables[index] = &ws.Tables[index];
+        input.Tables[index] = &ws.Doc.Table(index);
         input.FormatLines[index] = &ws.FormatLines[index];
         input.EntryNames[index] = &ws.EntryLists[index];
     }
     for (int k = 0; k < TblKindCount; ++k) input.StringTables[static_cast<size_t>(k)] = &ws.TblInUse(k);
-    input.IconCount = IconCountOf(ws.IconsFromArchive ? ws.ArchiveIcons : ws.Icons);
+    input.IconCount = IconCountOf(ws.Doc.IconsInUse());
 
     input.ListSize = [programDir = ws.ProgramDir](const std::string& name) -> std::optional<size_t> {
         try {

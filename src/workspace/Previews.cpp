@@ -21,7 +21,7 @@ std::string MissingGraphicMessage(const std::string& path) {
 }  // namespace
 
 Picture Previews::CommandIcon(int icon) {
-    const CustomFile& icons = ws_.IconsFromArchive ? ws_.ArchiveIcons : ws_.Icons;
+    const CustomFile& icons = ws_.Doc.IconsInUse();
     if (icons.Loaded()) {
         try {
             return CommandIconPicture(icons.Data, IconHeader(icons.Data), icon, GamePalette("IconPal"));
@@ -70,7 +70,7 @@ HealthBarPreview Previews::HealthBar(int value) {
 
 std::optional<int32_t> Previews::FirstValue(int kind, std::optional<int32_t> entry) const {
     if (!entry) return std::nullopt;
-    EntryValues values(ws_.Tables[static_cast<size_t>(kind)], *entry);
+    EntryValues values(ws_.Doc.EditableTable(kind), *entry);
     if (!values.Has(0)) return std::nullopt;
     return values.Get(0);
 }

@@ -16,7 +16,7 @@
 #include "tools/History.h"
 #include "tools/Links.h"
 #include "tools/OptionsRules.h"
-#include "workspace/EditHistory.h"
+#include "workspace/Document.h"
 #include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
@@ -56,7 +56,6 @@ public:
     int CurrentUnitPage = -1;
     std::array<int, DatKindCount> SortMode{};
     bool ExportIcons = false;
-    bool IconsFromArchive = false;
     bool GameFound = false;
     bool ExportAsExe = false;
     std::array<bool, DatKindCount> RebuildTree{};
@@ -68,25 +67,18 @@ public:
     std::array<bool, DatKindCount> EntryCopied{};
     std::array<bool, DatKindCount> ExportDat{};
     std::array<bool, TblKindCount> ExportTbl{};
-    std::array<bool, TblKindCount> TblFromArchive{};
     std::string ProgramDir;
     std::string GameDir;
     std::string Version = "1.5d";
     std::string LastFolder;
-    std::string ImportArchiveName;
     std::array<Lines, DatKindCount> EntryLists;
     std::array<Lines, DatKindCount> FormatLines;
-    std::array<FileData, DatKindCount> Tables;
+    // The tables, the string tables and icons in use, the archive imported from and the edit history.
+    Document Doc;
     // The game's base archives in the slot order "Patch_rt.mpq", "BrooDat.mpq", "StarDat.mpq".
     BaseArchiveSlots BaseArchives;
-    // The archive of the last import, kept open while LoadGRPFromMPQ is on.
-    MpqArchivePtr ImportArchive;
     // The extra source of graphics ("GRPMPQ").
     MpqArchivePtr GrpArchive;
-    CustomFile Icons;
-    CustomFile ArchiveIcons;
-    std::array<CustomFile, TblKindCount> Tbls;
-    std::array<CustomFile, TblKindCount> ArchiveTbls;
     ProgramOptions Options;
     std::string GrpArchiveName;
     Lines Hints;
@@ -153,13 +145,14 @@ public:
     void PropertySort(PropertySortKey key);
 
     // ---- string tables and lists (WorkspaceStrings.cpp) ----
-    // Reads a file image (a string table or the icon graphic) into `file`, reporting a failure
-    // through the Ui. Returns whether it was read whole.
-    bool LoadCustomFile(CustomFile& file, const std::string& path);
-    // The copy of string table `tblKind` in use: the archive's when TblFromArchive says so.
-    const CustomFile& TblInUse(int tblKind) const;
+    // Reads the game's copy of a string table (TblKind) or of the icons (CustomIconsFile) from
+    // `path`, reporting a failure through the Ui; `useIt` makes it the copy in use. Returns whether
+    // it was read whole (a file that does not open leaves the copy as it was).
+    bool LoadCustomFile(int file, const std::string& path, bool useIt = false);
+    // The copy of string table `tblKind` in use: the archive's when the import took it.
+    const CustomFile& TblInUse(int tblKind) const { return Doc.TblInUse(tblKind); }
     // The display forms of a string table, "None" first on the pages that want it and always for
-    // the images table (Tbls[1] or ArchiveTbls[1]). An unloaded table is reported ("Failed to load
+    // the images table (either copy). An unloaded table is reported ("Failed to load
     // {name}.") and gives nothing, so the caller keeps its list.
     // `forKind` is the kind whose page the list belongs to.
     std::optional<Lines> TblToList(const CustomFile& file, int forKind);
@@ -217,8 +210,6 @@ public:
     void ClipPasteRecord(const std::optional<Bytes>& record, int id);
 
     // ---- the edit history and unsaved tables (WorkspaceEdits.cpp) ----
-    // Every step that changed table values, for undo and redo; it also knows the modified tables.
-    EditHistory Edits;
     // The one way table values are edited: runs `write`, which changes values of table
     // `place.Kind`, and records the cells it changed as one step called `name` (nothing when none
     // changed). Steps with the same non-empty `mergeKey` in a row merge. An edit made while
@@ -230,7 +221,7 @@ public:
     bool UndoExecute();
     bool RedoExecute();
     // The table differs from the file it was loaded from or saved to last.
-    bool Modified(int kind) const { return Edits.Modified(kind); }
+    bool Modified(int kind) const { return Doc.Modified(kind); }
     // The modified tables among `kinds` (all kinds when empty), in kind order.
     std::vector<int> ModifiedKinds(const std::vector<int>& kinds = {}) const;
     // Before tables are replaced: when any of `kinds` is modified, asks once whether to save them
@@ -309,15 +300,16 @@ public:
     // (Re)opens GrpArchiveName as the graphics archive; a path that is empty, missing or no archive
     // leaves GrpArchive none, without a message.
     void OpenGrpArchive();
-    // Every open archive, searched by priority: ImportArchive, GrpArchive, then the base archives.
+    // Every open archive, searched by priority: the import's, GrpArchive, then the base archives.
     ArchiveSet OpenArchives() const;
     // A file of the game by its internal name, from the open archive of highest priority that
     // holds it; nullopt when none holds it or it cannot be read.
     std::optional<Bytes> ReadGameFile(const std::string& internalName) const;
 
     // ---- the options dialog and external links (WorkspaceOptions.cpp) ----
-    // Custom file `file` is a string table (TblKind) or the icons (CustomIconsFile, tools/OptionsRules.h).
-    CustomFile& CustomFileOf(int file);
+    // Custom file `file` is a string table (TblKind) or the icons (CustomIconsFile, tools/OptionsRules.h):
+    // the game's copy.
+    const CustomFile& CustomFileOf(int file) const { return Doc.GameFile(file); }
     // Its path as the program starts with it: Default/ and its file name.
     std::string DefaultCustomFilePath(int file) const;
     // A browse button: the open dialog until a file is taken or the person cancels; true when taken.
@@ -366,6 +358,9 @@ public:
     void FinishExeExport(const std::string& fileName, const std::function<bool(const PatchPaths&)>& patchSetup);
 
 private:
+    // ExportSaveDialogCanClose with the kept archive closed.
+    std::string ExportInto(const std::string& chosen);
+
     // Opening and saving (WorkspaceFiles.cpp).
     // Opens a history item's path; true when its target no longer exists (after saying so).
     bool OpenHistoryPath(const std::string& path);
@@ -388,6 +383,8 @@ private:
     // Replaces table `kind` through `load` as one step called `name` (or silently, when the table
     // was not loaded yet or `record` is off). The table then counts as saved.
     void ReplaceTable(int kind, const std::string& name, bool record, const std::function<void(FileData&)>& load);
+    // The string tables and icons in use changed from `was` (an undo or redo): what shows them follows.
+    void ContentsReplaced(const ArchiveContents& was);
     // Custom file `file` was replaced: a string table as StringTableReplaced says; the icons mark
     // the pages that show them.
     void CustomFileReplaced(int file);
@@ -403,7 +400,6 @@ private:
 
     // Set while a question about unsaved tables has been answered for the tables being replaced.
     bool replaceConfirmed_ = false;
-    int editDepth_ = 0;
 
     bool configWriteReported_ = false;
     Ui& ui_;

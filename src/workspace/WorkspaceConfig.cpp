@@ -148,7 +148,7 @@ void Workspace::ReadConfigOptions() {
 
     // A file named in the configuration (relative to the program folder when relative), or the
     // default file when it is not there or too large to be what it is named as.
-    auto loadConfigured = [this](CustomFile& file, const std::string& value, const std::string& defaultRelative,
+    auto loadConfigured = [this](int file, const std::string& value, const std::string& defaultRelative,
                                  const FileLimit& limit) {
         std::string path = LocalConfigPath(value, ProgramDir);
         if (value.empty() || !FileExists(path)) {
@@ -164,10 +164,10 @@ void Workspace::ReadConfigOptions() {
         }
         LoadCustomFile(file, path);
     };
-    loadConfigured(Icons, ini.ReadString(FilesSection, "Icons", ""), "Default/cmdicons.grp", GraphicLimit);
+    loadConfigured(CustomIconsFile, ini.ReadString(FilesSection, "Icons", ""), "Default/cmdicons.grp", GraphicLimit);
     for (int k = 0; k < TblKindCount; ++k) {
         std::string name = TblFileName(k);
-        loadConfigured(Tbls[static_cast<size_t>(k)], ini.ReadString(FilesSection, name, ""), "Default/" + name + ".tbl",
+        loadConfigured(k, ini.ReadString(FilesSection, name, ""), "Default/" + name + ".tbl",
                        StringTableLimit);
     }
 
@@ -248,13 +248,13 @@ void Workspace::SaveConfigOptions() {
 
         for (int k = 0; k < TblKindCount; ++k) {
             std::string name = TblFileName(k);
-            const std::string& path = Tbls[static_cast<size_t>(k)].Name;
+            const std::string& path = Doc.GameTbl(k).Name;
             // The default tables are kept relative, so the program folder can move.
             std::string relative = RelativeConfigPath(path, ProgramDir);
             bool isDefault = EqualsNoCase(NormalizeSeparators(relative), NormalizeSeparators("Default/" + name + ".tbl"));
             ini.WriteString(FilesSection, name, isDefault ? relative : path);
         }
-        ini.WriteString(FilesSection, "Icons", RelativeConfigPath(Icons.Name, ProgramDir));
+        ini.WriteString(FilesSection, "Icons", RelativeConfigPath(Doc.GameIcons().Name, ProgramDir));
         ini.WriteString(FilesSection, "GRPMPQ", GrpArchiveName);
 
         ini.EraseSection(LinksSection);

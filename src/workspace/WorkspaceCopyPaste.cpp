@@ -12,7 +12,7 @@ bool ValidUnitPage(int page) { return page >= 0 && page < UnitPageCount; }
 
 void Workspace::CopyExecute(int id) {
     if (id < 0 || !ValidKind(CurrentKind)) return;
-    Tables[static_cast<size_t>(CurrentKind)].CopyEntry(id);
+    Doc.EditableTable(CurrentKind).CopyEntry(id);
     EntryCopied[static_cast<size_t>(CurrentKind)] = true;
 }
 
@@ -21,13 +21,13 @@ void Workspace::CopyExecute(int id) {
 void Workspace::PasteExecute(int id) {
     if (id < 0 || !ValidKind(CurrentKind) || !EntryCopied[static_cast<size_t>(CurrentKind)]) return;
     EditTable("Paste Entry", "", {CurrentKind, id, CurrentUnitPage},
-              [&] { Tables[static_cast<size_t>(CurrentKind)].PasteEntry(id); });
+              [&] { Doc.EditableTable(CurrentKind).PasteEntry(id); });
     ui_.RunPageSwitch();
 }
 
 void Workspace::CopyTabExecute(int id) {
     if (id < 0 || CurrentKind != KindUnits || !ValidUnitPage(CurrentUnitPage)) return;
-    Tables[KindUnits].CopyPage(id, CurrentUnitPage);
+    Doc.EditableTable(KindUnits).CopyPage(id, CurrentUnitPage);
     PageCopied[static_cast<size_t>(CurrentUnitPage)] = true;
 }
 
@@ -35,13 +35,13 @@ void Workspace::PasteTabExecute(int id) {
     if (id < 0 || CurrentKind != KindUnits || !ValidUnitPage(CurrentUnitPage)) return;
     if (!PageCopied[static_cast<size_t>(CurrentUnitPage)]) return;
     EditTable("Paste Tab", "", {KindUnits, id, CurrentUnitPage},
-              [&] { Tables[KindUnits].PastePage(id, CurrentUnitPage); });
+              [&] { Doc.EditableTable(KindUnits).PastePage(id, CurrentUnitPage); });
     ui_.RunPageSwitch();
 }
 
 void Workspace::PasteMixedExecute(int id) {
     if (id < 0 || CurrentKind != KindUnits || !EntryCopied[KindUnits]) return;
-    EditTable("Paste Mixed", "", {KindUnits, id, CurrentUnitPage}, [&] { Tables[KindUnits].PasteMixed(id); });
+    EditTable("Paste Mixed", "", {KindUnits, id, CurrentUnitPage}, [&] { Doc.EditableTable(KindUnits).PasteMixed(id); });
     ui_.RunPageSwitch();
 }
 
@@ -50,7 +50,7 @@ void Workspace::ReloadEntryExecute(int id) {
     if (!ConfirmPlaceholderReload(CurrentKind)) return;
     try {
         EditTable("Reload Entry", "", {CurrentKind, id, CurrentUnitPage},
-                  [&] { Tables[static_cast<size_t>(CurrentKind)].ReloadEntryFromDefault(id, ProgramDir); });
+                  [&] { Doc.EditableTable(CurrentKind).ReloadEntryFromDefault(id, ProgramDir); });
     } catch (const Error& e) {
         ui_.Error(e.what());
         return;
@@ -60,7 +60,7 @@ void Workspace::ReloadEntryExecute(int id) {
 
 std::optional<Bytes> Workspace::ClipCopyRecord(int id) const {
     if (id < 0 || !ValidKind(CurrentKind)) return std::nullopt;
-    return MakeClipRecord(Tables[static_cast<size_t>(CurrentKind)], CurrentKind, id);
+    return MakeClipRecord(Doc.Table(CurrentKind), CurrentKind, id);
 }
 
 void Workspace::ClipPasteRecord(const std::optional<Bytes>& record, int id) {
@@ -71,7 +71,7 @@ void Workspace::ClipPasteRecord(const std::optional<Bytes>& record, int id) {
         return;
     }
     if (id < 0 || *kind != CurrentKind) return;
-    FileData& table = Tables[static_cast<size_t>(CurrentKind)];
+    FileData& table = Doc.EditableTable(CurrentKind);
     if (!ClipRecordFits(*record, table)) {
         ui_.Error(ClipPasteNothingMessage);
         return;

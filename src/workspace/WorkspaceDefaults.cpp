@@ -126,20 +126,21 @@ bool Workspace::ExtractDefaultsExecute() {
     // Whatever was loaded from the files just replaced is loaded again.
     for (int k = 0; k < TblKindCount; ++k) {
         const std::string name = TblFileName(k) + ".tbl";
-        CustomFile& tbl = Tbls[static_cast<size_t>(k)];
-        if (!report.Wrote(name) || !SameFile(tbl.Name, ProgramFile("Default/" + name))) continue;
-        if (LoadCustomFile(tbl, tbl.Name)) CustomFileReplaced(k);
+        const std::string tblName = Doc.GameTbl(k).Name;
+        if (!report.Wrote(name) || !SameFile(tblName, ProgramFile("Default/" + name))) continue;
+        if (LoadCustomFile(k, tblName)) CustomFileReplaced(k);
     }
-    if (report.Wrote(IconsFileName) && SameFile(Icons.Name, ProgramFile(std::string("Default/") + IconsFileName)))
-        if (LoadCustomFile(Icons, Icons.Name)) CustomFileReplaced(CustomIconsFile);
+    const std::string iconsName = Doc.GameIcons().Name;
+    if (report.Wrote(IconsFileName) && SameFile(iconsName, ProgramFile(std::string("Default/") + IconsFileName)))
+        if (LoadCustomFile(CustomIconsFile, iconsName)) CustomFileReplaced(CustomIconsFile);
 
     std::vector<int> reloaded;
     for (int k = 0; k < DatKindCount; ++k)
-        if (Tables[static_cast<size_t>(k)].FromDefault() && report.Wrote(DatFileName(k) + ".dat")) reloaded.push_back(k);
+        if (Doc.Table(k).FromDefault() && report.Wrote(DatFileName(k) + ".dat")) reloaded.push_back(k);
     if (!reloaded.empty() && ConfirmReplacing(reloaded)) {
         {
             ReplacingScope confirmed(replaceConfirmed_);
-            EditHistory::GroupScope step(Edits, "Extract Defaults", {reloaded.front(), -1, -1});
+            Document::StepScope step(Doc, "Extract Defaults", {reloaded.front(), -1, -1});
             for (auto k = reloaded.rbegin(); k != reloaded.rend(); ++k) OpenDatFile(DefaultDatPath(*k));
         }
         ui_.EditsChanged();

@@ -11,81 +11,44 @@ namespace {
 
 bool ValidKind(int kind) { return kind >= 0 && kind < DatKindCount; }
 
-// Closes the depth counter however the edit ends.
-class DepthScope {
-public:
-    explicit DepthScope(int& depth) : depth_(depth) { ++depth_; }
-    ~DepthScope() { --depth_; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-
-private:
-    int& depth_;
-};
-
 }  // namespace
 
 // ---- recording ----
 
 void Workspace::EditTable(const std::string& name, const std::string& mergeKey, const StepPlace& place,
                           const std::function<void()>& write) {
-    if (editDepth_ > 0 || !ValidKind(place.Kind)) {
-        write();
-        return;
-    }
-    const FileData& table = Tables[static_cast<size_t>(place.Kind)];
-    const size_t count = static_cast<size_t>(table.OutputEntrycount()) * static_cast<size_t>(table.Varcount());
-    const std::vector<int32_t> before(table.Values(), table.Values() + count);
-    auto record = [&] {
-        std::vector<CellChange> cells = ChangedCells(before, table);
-        if (cells.empty()) return;
-        Edits.PushCells(name, mergeKey, place, std::move(cells));
-        ui_.EditsChanged();
-    };
-    DepthScope depth(editDepth_);
+    bool recorded = false;
     try {
-        write();
+        recorded = Doc.EditTable(name, mergeKey, place, write);
     } catch (...) {
-        // What was written before the failure stays, and can be undone like any edit.
-        record();
+        // What was written before the failure is a step like any edit.
+        if (!Doc.Editing()) ui_.EditsChanged();
         throw;
     }
-    record();
+    if (recorded) ui_.EditsChanged();
 }
 
 void Workspace::ReplaceTable(int kind, const std::string& name, bool record,
                              const std::function<void(FileData&)>& load) {
-    FileData& table = Tables[static_cast<size_t>(kind)];
     // A tree drawn from the old values shows them until it is built again.
     if (TreeShowsTableValues(kind, SortMode[static_cast<size_t>(kind)], Options.UseCustomLabels))
         RebuildTree[static_cast<size_t>(kind)] = true;
-    // Loading a table that held nothing yet (at start, or when its page is first shown) is no
-    // step anybody would want to take back.
-    if (!record || !table.Loaded()) {
-        load(table);
-        Edits.MarkSaved(kind);
-        ui_.EditsChanged();
-        return;
-    }
-    TableState before = TableState::Of(table, PageCaptions[static_cast<size_t>(kind)]);
-    load(table);
-    // The caption after the load is set by the caller; the state keeps the one it will show.
-    std::string caption = PageCaptions[static_cast<size_t>(kind)];
-    Edits.PushReplacement(name, {kind, -1, -1}, kind, std::move(before), TableState::Of(table, caption));
+    // The caption after the load is set by `load`; the step keeps the one it will show.
+    Doc.ReplaceTable(kind, name, record, load, [this, kind] { return PageCaptions[static_cast<size_t>(kind)]; });
     ui_.EditsChanged();
 }
 
 // ---- undo and redo ----
 
 bool Workspace::UndoExecute() {
-    const EditStep* step = Edits.Undo(Tables);
+    const EditStep* step = Doc.Undo();
     if (!step) return false;
     ShowStep(*step, true);
     return true;
 }
 
 bool Workspace::RedoExecute() {
-    const EditStep* step = Edits.Redo(Tables);
+    const EditStep* step = Doc.Redo();
     if (!step) return false;
     ShowStep(*step, false);
     return true;
@@ -99,8 +62,18 @@ void Workspace::ShowStep(const EditStep& step, bool undone) {
         // Names and property order in the tree may come from the values just restored.
         RebuildTree[static_cast<size_t>(change.Kind)] = true;
     }
+    if (step.ContentsBefore) ContentsReplaced(undone ? *step.ContentsAfter : *step.ContentsBefore);
     ui_.EditsChanged();
     if (ValidKind(step.Place.Kind)) ui_.ShowEditPlace(step.Place.Kind, step.Place.Entry, step.Place.UnitPage);
+}
+
+void Workspace::ContentsReplaced(const ArchiveContents& was) {
+    const ArchiveContents& now = Doc.Contents();
+    for (int k = 0; k < TblKindCount; ++k) {
+        const auto index = static_cast<size_t>(k);
+        if (was.TblInUse[index] || now.TblInUse[index]) StringTableReplaced(k);
+    }
+    if (was.IconsInUse || now.IconsInUse) CustomFileReplaced(CustomIconsFile);
 }
 
 // ---- modified tables ----
@@ -116,7 +89,7 @@ std::vector<int> Workspace::ModifiedKinds(const std::vector<int>& kinds) const {
 
 std::string Workspace::TableDisplayName(int kind) const {
     if (!ValidKind(kind)) return "";
-    const std::string& fileName = Tables[static_cast<size_t>(kind)].FileName();
+    const std::string& fileName = Doc.Table(kind).FileName();
     return IsImportDescription(fileName) ? ShownTableName(fileName) : FileNameOf(fileName);
 }
 
@@ -128,7 +101,7 @@ bool Workspace::ConfirmReplacing(const std::vector<int>& kinds) {
 bool Workspace::AskAboutUnsaved(const std::vector<int>& modified, const std::string& question, Button safeDefault) {
     if (modified.empty()) return true;
     std::string list;
-    for (int k : modified) list += "\n" + PageCaption(k) + ": " + ShownTableName(Tables[static_cast<size_t>(k)].FileName());
+    for (int k : modified) list += "\n" + PageCaption(k) + ": " + ShownTableName(Doc.Table(k).FileName());
     Button answer = ui_.Message(MessageType::Confirmation,
                                 "These tables have unsaved changes:" + list + "\n\n" + question,
                                 ButtonSave | ButtonDiscard | ButtonCancel, safeDefault);

@@ -35,24 +35,24 @@ bool WriteChosenFiles(Workspace& ws, Ui& ui, const std::string& fileName) {
         if (looks > 0) ui.ProgressStart("Exporting Progress...", ProgressMaximum);
         if (ws.ExportIcons) {
             // The game's name is used whatever the file on disk is called.
-            if (ws.IconsFromArchive)
-                target.Add(IconsFileName, ws.ArchiveIcons.Data);
+            if (ws.Doc.IconsFromArchive())
+                target.Add(IconsFileName, ws.Doc.ArchiveIcons().Data);
             else
-                target.AddDiskFile(IconsFileName, ws.Icons.Name);
+                target.AddDiskFile(IconsFileName, ws.Doc.GameIcons().Name);
             advance();
         }
         for (int k = 0; k < TblKindCount; ++k) {
             if (!ws.ExportTbl[static_cast<size_t>(k)]) continue;
             std::string name = TblFileName(k) + ".tbl";
-            if (ws.TblFromArchive[static_cast<size_t>(k)])
-                target.Add(name, ws.ArchiveTbls[static_cast<size_t>(k)].Data);
+            if (ws.Doc.TblFromArchive(k))
+                target.Add(name, ws.Doc.ArchiveTbl(k).Data);
             else
-                target.AddDiskFile(name, ws.Tbls[static_cast<size_t>(k)].Name);
+                target.AddDiskFile(name, ws.Doc.GameTbl(k).Name);
             advance();
         }
         for (int kind = 0; kind < DatKindCount; ++kind) {
             if (!ws.ExportDat[static_cast<size_t>(kind)]) continue;
-            target.Add(DatFileName(kind) + ".dat", ws.Tables[static_cast<size_t>(kind)].Encode());
+            target.Add(DatFileName(kind) + ".dat", ws.Doc.Table(kind).Encode());
             advance();
         }
         target.Commit();
@@ -79,9 +79,9 @@ void Workspace::MarkExportedTablesSaved(const std::string& archive) {
     bool marked = false;
     for (int kind = 0; kind < DatKindCount; ++kind) {
         const auto index = static_cast<size_t>(kind);
-        if (!ExportDat[index] || !Modified(kind) || !SameFile(ImportedArchive(Tables[index].FileName()), archive))
+        if (!ExportDat[index] || !Modified(kind) || !SameFile(ImportedArchive(Doc.Table(index).FileName()), archive))
             continue;
-        Edits.MarkSaved(kind);
+        Doc.MarkSaved(kind);
         marked = true;
     }
     if (marked) ui_.EditsChanged();
@@ -115,9 +115,12 @@ int Workspace::ExportCount() const {
 
 std::string Workspace::ExportSaveDialogCanClose(const std::string& chosen) {
     // The archive kept from the last import is closed while it is written, and opened again after.
-    bool reopenImport = ImportArchive && ImportArchive->Path() == chosen;
-    if (reopenImport) ImportArchive.reset();
+    std::string written;
+    Doc.WhileArchiveClosed(chosen, [&] { written = ExportInto(chosen); });
+    return written;
+}
 
+std::string Workspace::ExportInto(const std::string& chosen) {
     std::string fileName = chosen;
     bool write = true;
     switch (ClassifyExportTarget(fileName)) {
@@ -146,7 +149,6 @@ std::string Workspace::ExportSaveDialogCanClose(const std::string& chosen) {
         MarkExportedTablesSaved(fileName);
         ui_.Information("Succesful export to file: " + fileName);
     }
-    if (reopenImport) ImportArchive = MpqArchive::Open(chosen, PriorityImport);
     return written ? fileName : "";
 }
 

@@ -77,7 +77,7 @@ void Workspace::OpenDialogCanClose(const std::string& path) {
     }
     const int kind = KindOfSize(*size);
     if (kind < 0) {
-        ui_.Error(InvalidDatMessage(path, *size, Tables));
+        ui_.Error(InvalidDatMessage(path, *size, Doc.Tables()));
         return;
     }
     // Asked before the path is remembered: a cancelled open leaves no trace.
@@ -132,7 +132,7 @@ void Workspace::OpenDatDirectory(const std::string& folder) {
     AddToHistory(folder);
     {
         ReplacingScope confirmed(replaceConfirmed_);
-        EditHistory::GroupScope step(Edits, "Open " + FileNameOf(FolderWithoutSeparator(base)), {shownKind, -1, -1});
+        Document::StepScope step(Doc, "Open " + FileNameOf(FolderWithoutSeparator(base)), {shownKind, -1, -1});
         for (int k = DatKindCount - 1; k >= 0; --k)
             if (!found[static_cast<size_t>(k)].empty()) OpenDatFile(found[static_cast<size_t>(k)]);
     }
@@ -208,11 +208,11 @@ void Workspace::RememberOpened(const std::string& path) {
 void Workspace::SaveExecute() { SaveKind(CurrentKind); }
 
 bool Workspace::SaveKind(int kind) {
-    if (kind < 0 || kind >= DatKindCount || !Tables[static_cast<size_t>(kind)].Loaded()) {
+    if (kind < 0 || kind >= DatKindCount || !Doc.Table(kind).Loaded()) {
         ui_.Error("No DAT File of the current type was loaded. Load a DAT file first.");
         return false;
     }
-    const FileData& table = Tables[static_cast<size_t>(kind)];
+    const FileData& table = Doc.Table(kind);
     // An imported table has a description for a name, not a path: it can only be saved somewhere new.
     if (IsImportDescription(table.FileName())) return SaveKindAs(kind);
     if (table.FromDefault()) {
@@ -229,7 +229,7 @@ bool Workspace::SaveKind(int kind) {
 void Workspace::SaveAsExecute() { SaveKindAs(CurrentKind); }
 
 bool Workspace::SaveKindAs(int kind) {
-    if (kind < 0 || kind >= DatKindCount || !Tables[static_cast<size_t>(kind)].Loaded()) return false;
+    if (kind < 0 || kind >= DatKindCount || !Doc.Table(kind).Loaded()) return false;
     FileDialogOptions dialog;
     dialog.InitialDir = LastFolder;
     dialog.FileName = DatFileName(kind) + ".dat";
@@ -262,12 +262,12 @@ bool Workspace::SaveKindTo(int kind, const std::string& name) {
 
 bool Workspace::WriteTable(int kind, const std::string& path) {
     try {
-        Tables[static_cast<size_t>(kind)].WriteDatFile(path);
+        Doc.EditableTable(kind).WriteDatFile(path);
     } catch (const Error& e) {
         ui_.Error(e.what());
         return false;
     }
-    Edits.MarkSaved(kind);
+    Doc.MarkSaved(kind);
     ui_.EditsChanged();
     ui_.Information(SavedMessage);
     return true;

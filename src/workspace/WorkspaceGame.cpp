@@ -52,7 +52,7 @@ void Workspace::OpenGrpArchive() {
 }
 
 ArchiveSet Workspace::OpenArchives() const {
-    ArchiveSet set{ImportArchive.get(), GrpArchive.get()};
+    ArchiveSet set{Doc.ImportArchive(), GrpArchive.get()};
     for (const MpqArchivePtr& archive : BaseArchives) set.Add(archive.get());
     return set;
 }

@@ -14,10 +14,12 @@ constexpr int ProgressMaximum = 50;
 }  // namespace
 
 bool Workspace::ImportFromArchive(const std::string& path) {
-    ImportArchive.reset();
-    ImportArchiveName.clear();
     MpqArchivePtr archive = MpqArchive::Open(path, PriorityImport);
-    if (!archive) return false;
+    // An import that takes nothing still closes the archive kept from the last one.
+    if (!archive) {
+        Doc.CloseImportArchive();
+        return false;
+    }
 
     ImportProbe found = ProbeImport(*archive);
     // What could not be read is named at the end; a file that the file list holds but the tables
@@ -36,6 +38,7 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         ui_.Error(path + " does not contain any DAT files!");
         reportUnread();
         archive.reset();
+        Doc.CloseImportArchive();
         ui_.RunPageSwitch();
         return true;
     }
@@ -43,13 +46,21 @@ bool Workspace::ImportFromArchive(const std::string& path) {
     std::vector<int> replaced;
     for (int kind = 0; kind < DatKindCount; ++kind)
         if (found.Dat[static_cast<size_t>(kind)]) replaced.push_back(kind);
-    if (!ConfirmReplacing(replaced)) return true;
-    // Every table the archive brings is one step, taken back as a whole.
-    std::optional<EditHistory::GroupScope> importStep;
-    importStep.emplace(Edits, "Import " + FileNameOf(path), StepPlace{replaced.front(), -1, -1});
+    if (!ConfirmReplacing(replaced)) {
+        Doc.CloseImportArchive();
+        return true;
+    }
+    // Everything the archive brings is one step, taken back as a whole: the tables, the string
+    // tables and icons in use and the archive kept.
+    const std::string stepName = "Import " + FileNameOf(path);
+    const StepPlace stepPlace{replaced.front(), -1, -1};
+    std::optional<Document::StepScope> importStep;
+    importStep.emplace(Doc, stepName, stepPlace);
+    ArchiveContents contents = Doc.Contents();
+    contents.ArchiveName = path;
+    std::vector<int> replacedTbls;
 
     ui_.ProgressStart("Importing Progress...", ProgressMaximum);
-    ImportArchiveName = path;
     const int step = ProgressMaximum / found.Divisor();
     int progress = 0;
     auto advance = [&] { ui_.ProgressSet(progress += step); };
@@ -69,27 +80,27 @@ bool Workspace::ImportFromArchive(const std::string& path) {
         if (!found.Tbl[static_cast<size_t>(k)]) continue;
         std::optional<Bytes> bytes = read(TblInternalName(k), TblFileName(k) + ".tbl", MpqFile::DefaultMaxFileSize);
         if (!bytes) continue;
-        TblFromArchive[static_cast<size_t>(k)] = true;
-        ArchiveTbls[static_cast<size_t>(k)].LoadBuffer(std::move(*bytes));
+        contents.TblInUse[static_cast<size_t>(k)] = true;
+        contents.Tbls[static_cast<size_t>(k)].LoadBuffer(std::move(*bytes));
         summary += TblFileName(k) + ".tbl, ";
-        StringTableReplaced(k);
+        replacedTbls.push_back(k);
         advance();
     }
 
     if (found.Icons) {
         if (std::optional<Bytes> bytes = read(IconsInternalName, IconsFileName, MpqFile::DefaultMaxFileSize)) {
-            IconsFromArchive = true;
-            ArchiveIcons.LoadBuffer(std::move(*bytes));
+            contents.IconsInUse = true;
+            contents.Icons.LoadBuffer(std::move(*bytes));
             summary += std::string(IconsFileName) + ", ";
             for (int page : PagesUsingIcons())
-                if (Tables[static_cast<size_t>(page)].FromArchive()) RefillLists[static_cast<size_t>(page)] = true;
+                if (Doc.Table(page).FromArchive()) RefillLists[static_cast<size_t>(page)] = true;
             advance();
         }
     }
 
     for (int kind = DatKindCount - 1; kind >= 0; --kind) {
         if (!found.Dat[static_cast<size_t>(kind)]) continue;
-        FileData& table = Tables[static_cast<size_t>(kind)];
+        const FileData& table = Doc.Table(kind);
         std::string fileName = DatFileName(kind) + ".dat";
         // The size the archive claims is compared before anything is read or allocated.
         std::optional<MpqFile> file = archive->OpenFile(DatInternalName(kind));
@@ -106,17 +117,18 @@ bool Workspace::ImportFromArchive(const std::string& path) {
             // Marked loaded, so that the page switch does not load the default table over it.
             replacing.SetLoaded(true);
             replacing.SetFromArchive(true);
-            replacing.SetFileName(ImportDescription(fileName, ImportArchiveName));
+            replacing.SetFileName(ImportDescription(fileName, path));
             FramePageCaption(kind);
         });
         summary += fileName + ", ";
         advance();
     }
 
-    if (Options.LoadGRPFromMPQ) ImportArchive = std::move(archive);
-    archive.reset();
-
+    contents.Kept = Options.LoadGRPFromMPQ;
+    if (!contents.Kept) archive.reset();
+    Doc.SetContents(stepName, stepPlace, std::move(contents), std::move(archive));
     importStep.reset();
+    for (int k : replacedTbls) StringTableReplaced(k);
     ui_.EditsChanged();
     ui_.ProgressHide();
     if (summary.size() >= 2) summary.resize(summary.size() - 2);

@@ -10,7 +10,7 @@ namespace ostrel {
 
 int Workspace::KindOfSize(uint64_t size) const {
     for (int k = 0; k < DatKindCount; ++k) {
-        const FileData& table = Tables[static_cast<size_t>(k)];
+        const FileData& table = Doc.Table(k);
         if (table.FormatLoaded() && table.FileSize() == size) return k;
     }
     return -1;
@@ -27,7 +27,7 @@ int Workspace::OpenDatFileAs(const std::string& path, bool record) {
     std::error_code sizeError;
     const uintmax_t size = std::filesystem::file_size(NativePath(path), sizeError);
     if (!sizeError && KindOfSize(size) < 0) {
-        ui_.Error(InvalidDatMessage(path, size, Tables));
+        ui_.Error(InvalidDatMessage(path, size, Doc.Tables()));
         return -1;
     }
     Bytes bytes;
@@ -39,7 +39,7 @@ int Workspace::OpenDatFileAs(const std::string& path, bool record) {
     }
     int kind = KindOfSize(bytes.size());
     if (kind < 0) {
-        ui_.Error(InvalidDatMessage(path, bytes.size(), Tables));
+        ui_.Error(InvalidDatMessage(path, bytes.size(), Doc.Tables()));
         return -1;
     }
     if (record && !ConfirmReplacing({kind})) return -1;

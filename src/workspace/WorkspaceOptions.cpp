@@ -34,10 +34,6 @@ bool ChooseUntilAccepted(Ui& ui, const FileDialogOptions& dialog, const std::fun
 
 }  // namespace
 
-CustomFile& Workspace::CustomFileOf(int file) {
-    return file == CustomIconsFile ? Icons : Tbls.at(static_cast<size_t>(file));
-}
-
 std::string Workspace::DefaultCustomFilePath(int file) const { return ProgramFile("Default/" + CustomFileName(file)); }
 
 bool Workspace::OptionsCustomFileLoad(int file) {
@@ -51,11 +47,8 @@ bool Workspace::CustomFileChosen(int file, const std::string& path) {
         ui_.Error(*refused);
         return false;
     }
-    if (file == CustomIconsFile)
-        IconsFromArchive = false;
-    else
-        TblFromArchive.at(static_cast<size_t>(file)) = false;
-    LoadCustomFile(CustomFileOf(file), path);
+    Doc.UseGameFile(file);
+    LoadCustomFile(file, path);
     CustomFileReplaced(file);
     return true;
 }
@@ -63,20 +56,16 @@ bool Workspace::CustomFileChosen(int file, const std::string& path) {
 std::optional<std::string> Workspace::OptionsDefaultClick(int file, const std::string& boxText) {
     const std::string path = DefaultCustomFilePath(file);
     if (boxText == path) return std::nullopt;
-    LoadCustomFile(CustomFileOf(file), path);
+    LoadCustomFile(file, path);
     // The icons' "Default" keeps the imported icons in use.
-    if (file != CustomIconsFile) TblFromArchive.at(static_cast<size_t>(file)) = false;
+    if (file != CustomIconsFile) Doc.UseGameFile(file);
     CustomFileReplaced(file);
     return path;
 }
 
 bool Workspace::OptionsPathChange(int file, const std::string& text) {
     if (text.empty() || !FileExists(text)) return false;
-    if (!LoadCustomFile(CustomFileOf(file), text)) return false;
-    if (file == CustomIconsFile)
-        IconsFromArchive = false;
-    else
-        TblFromArchive.at(static_cast<size_t>(file)) = false;
+    if (!LoadCustomFile(file, text, true)) return false;
     CustomFileReplaced(file);
     // A stat_txt typed by hand rebuilds the trees that may be named from it, whether or not custom
     // labels are on.

@@ -16,7 +16,7 @@ PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
     CurrentUnitPage = k == KindUnits ? activeUnitPage : -1;
 
     // A table without a format (a start-up that failed) has nothing to load into.
-    if (!Tables[index].Loaded() && Tables[index].FormatLoaded()) {
+    if (!Doc.Table(k).Loaded() && Doc.Table(k).FormatLoaded()) {
         int opened = OpenDatFile(DefaultDatPath(k));
         if (opened >= 0) {
             // OpenDatFile made the page of the table it loaded active and ran the page switch for
@@ -35,7 +35,7 @@ PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
         result.TreeRebuilt = true;
     }
     result.ShowUsedBy = ShowsUsedList(k);
-    result.StatusText = ShownTableName(Tables[index].FileName());
+    result.StatusText = ShownTableName(Doc.Table(index).FileName());
     return result;
 }
 
@@ -43,7 +43,7 @@ void Workspace::BuildEntryTree(int kind) {
     const auto index = static_cast<size_t>(kind);
     EntryTreeSource source;
     source.Kind = kind;
-    source.Table = &Tables[index];
+    source.Table = &Doc.Table(index);
     source.EntryList = &EntryLists[index];
     source.Origins = &Origins;
     source.UseCustomLabels = Options.UseCustomLabels;

@@ -79,8 +79,8 @@ bool Workspace::FormCreate(StartupActions& actions) {
             }
             FormatLines[index] = LoadLines(formatPath, FormatFileLimit);
             actions.ReadLabels();
-            Tables[index].SetKind(k);
-            Tables[index].ReadFormat(FormatLines[index], formatPath);
+            Doc.EditableTable(index).SetKind(k);
+            Doc.EditableTable(index).ReadFormat(FormatLines[index], formatPath);
             OpenDatFile(ProgramFile("Default/" + name + ".dat"));
         }
     } catch (const Error& error) {
@@ -123,7 +123,7 @@ void Workspace::FormClose() {
     SaveConfigOptions();
     if (GameFound)
         for (MpqArchivePtr& archive : BaseArchives) archive.reset();
-    ImportArchive.reset();
+    Doc.CloseImportArchive();
     GrpArchive.reset();
 }
 

@@ -8,23 +8,22 @@
 
 namespace ostrel {
 
-bool Workspace::LoadCustomFile(CustomFile& file, const std::string& path) {
+bool Workspace::LoadCustomFile(int file, const std::string& path, bool useIt) {
+    // The copy takes the path's name even when the file does not open, as a file image does.
+    CustomFile loaded = Doc.GameFile(file);
+    bool whole = true;
     try {
-        file.LoadFile(path, &file == &Icons ? GraphicLimit : StringTableLimit);
-        return true;
+        loaded.LoadFile(path, file == CustomIconsFile ? GraphicLimit : StringTableLimit);
     } catch (const Error& e) {
         ui_.Error(e.what());
-        return false;
+        whole = false;
     }
-}
-
-const CustomFile& Workspace::TblInUse(int tblKind) const {
-    auto k = static_cast<size_t>(tblKind);
-    return TblFromArchive[k] ? ArchiveTbls[k] : Tbls[k];
+    Doc.SetGameFile(file, std::move(loaded), useIt && whole);
+    return whole;
 }
 
 std::optional<Lines> Workspace::TblToList(const CustomFile& file, int forKind) {
-    bool isImagesTable = &file == &Tbls[TblImages] || &file == &ArchiveTbls[TblImages];
+    bool isImagesTable = &file == &Doc.GameTbl(TblImages) || &file == &Doc.ArchiveTbl(TblImages);
     try {
         return ostrel::TblToList(file, TblListHasNone(forKind, isImagesTable));
     } catch (const Error& e) {
@@ -59,7 +58,7 @@ std::optional<Lines> Workspace::CustomLabels(int kind, bool report) const {
 }
 
 Lines Workspace::EntryNames(int kind) const {
-    const FileData& table = Tables[static_cast<size_t>(kind)];
+    const FileData& table = Doc.Table(kind);
     Lines names = EntryLists[static_cast<size_t>(kind)];
     const std::optional<Lines> labels = CustomLabels(kind, false);
     if (!labels || !table.Loaded()) return names;

@@ -17,12 +17,12 @@ class BindingFixture : public testing::Test {
 protected:
     BindingFixture() {
         for (int k = 0; k < DatKindCount; ++k) {
-            LoadFormatFile(ws.Tables[static_cast<size_t>(k)], k, folder.Path());
-            ws.Tables[static_cast<size_t>(k)].SetLoaded(true);
+            LoadFormatFile(ws.Doc.EditableTable(k), k, folder.Path());
+            ws.Doc.EditableTable(k).SetLoaded(true);
         }
     }
 
-    FileData& Table(int kind) { return ws.Tables[static_cast<size_t>(kind)]; }
+    FileData& Table(int kind) { return ws.Doc.EditableTable(kind); }
 
     // Makes `kind` current, selects the entries (the first is the selected node) and shows it.
     void Show(int kind, std::vector<int> ids, int unitPage = UnitPageBasic) {

@@ -172,8 +172,8 @@ TEST_P(Commands, RecordExactlyTheirCellsAndUndoRedoRestoreTheBytes) {
     c.run(ws);
     const std::vector<int32_t> after = Values(c.kind);
     ASSERT_NE(before, after);
-    ASSERT_EQ(ws.Edits.Size(), 1u);
-    const EditStep& step = *ws.Edits.UndoStep();
+    ASSERT_EQ(ws.Doc.History().Size(), 1u);
+    const EditStep& step = *ws.Doc.History().UndoStep();
     EXPECT_EQ(step.Name, c.name);
     EXPECT_EQ(step.Place.Kind, c.kind);
     EXPECT_EQ(step.Place.Entry, 7);
@@ -223,7 +223,7 @@ TEST_F(WorkspaceEdits, ACommandThatChangesNothingLeavesNoStep) {
     ws.CurrentKind = KindWeapons;
     ws.CopyExecute(3);
     ws.PasteExecute(3);
-    EXPECT_FALSE(ws.Edits.CanUndo());
+    EXPECT_FALSE(ws.Doc.History().CanUndo());
     EXPECT_FALSE(ws.Modified(KindWeapons));
 }
 
@@ -233,7 +233,7 @@ TEST_F(WorkspaceEdits, OpenIsAStepAndAskedAboutWhenItReplacesUnsavedChanges) {
     std::string first = folder.Write("mod/weapons.dat", Image(KindWeapons, 1));
     std::string second = folder.Write("other/weapons.dat", Image(KindWeapons, 2));
     ASSERT_EQ(ws.OpenDatFile(first), KindWeapons);
-    EXPECT_EQ(ws.Edits.UndoName(), "Open weapons.dat");
+    EXPECT_EQ(ws.Doc.History().UndoName(), "Open weapons.dat");
     EXPECT_FALSE(ws.Modified(KindWeapons));
     ws.CurrentKind = KindWeapons;
     Table(KindWeapons).SetValue(1, 14, 99);  // a change outside the history is not seen ...
@@ -310,10 +310,10 @@ TEST_F(WorkspaceEdits, SaveAsIsASaveNotAStep) {
     ws.OpenDatFile(folder.Write("mod/weapons.dat", Image(KindWeapons, 1)));
     ws.CurrentKind = KindWeapons;
     ws.EditTable("Damage", "", {KindWeapons, 6, -1}, [&] { Table(KindWeapons).SetValue(6, 14, 9); });
-    const size_t steps = ws.Edits.Size();
+    const size_t steps = ws.Doc.History().Size();
     ws.FileSaveDialogCanClose(folder.File("saved"));
     EXPECT_EQ(Table(KindWeapons).FileName(), folder.File("saved.dat"));
-    EXPECT_EQ(ws.Edits.Size(), steps);
+    EXPECT_EQ(ws.Doc.History().Size(), steps);
     EXPECT_FALSE(ws.Modified(KindWeapons));
     ws.UndoExecute();
     EXPECT_TRUE(ws.Modified(KindWeapons));
@@ -336,7 +336,7 @@ TEST_F(WorkspaceEdits, AFolderIsAskedAboutOnceAndUndoneAsOneStep) {
     EXPECT_NE(ui.messages[1].text.find("Units: "), std::string::npos);
     EXPECT_NE(ui.messages[1].text.find("Orders: "), std::string::npos) << ui.messages[1].text;
     EXPECT_EQ(Table(KindOrders).FileName(), folder.File("b/orders.dat"));
-    EXPECT_EQ(ws.Edits.UndoName(), "Open b");
+    EXPECT_EQ(ws.Doc.History().UndoName(), "Open b");
 
     ws.UndoExecute();
     EXPECT_EQ(Table(KindUnits).Value(1, 27), 9);
@@ -360,7 +360,7 @@ TEST_F(WorkspaceEdits, AnImportIsOneStepThatBringsBackTablesAndCaptions) {
 
     ui.answers = {ButtonDiscard};
     EXPECT_TRUE(ws.ImportFromArchive(archive));
-    EXPECT_EQ(ws.Edits.UndoName(), "Import mod.mpq");
+    EXPECT_EQ(ws.Doc.History().UndoName(), "Import mod.mpq");
     EXPECT_EQ(ws.PageCaptions[KindUnits], "=Units=");
     EXPECT_FALSE(ws.Modified(KindUnits));
 
@@ -442,19 +442,19 @@ class BindingEdits : public test::BindingFixture {};
 TEST_F(BindingEdits, KeystrokesMergePerBoxAndEntrySetAndUndoShowsTheEntry) {
     Show(KindUnits, std::vector<int>{4, 5});
     TypeKeys("UnitArmor", "12");
-    EXPECT_EQ(ws.Edits.Size(), 1u);
-    EXPECT_EQ(ws.Edits.UndoName(), "Armor");
-    EXPECT_EQ(ws.Edits.UndoStep()->Changes.front().Cells.size(), 2u) << "both selected entries";
+    EXPECT_EQ(ws.Doc.History().Size(), 1u);
+    EXPECT_EQ(ws.Doc.History().UndoName(), "Armor");
+    EXPECT_EQ(ws.Doc.History().UndoStep()->Changes.front().Cells.size(), 2u) << "both selected entries";
     Show(KindUnits, std::vector<int>{4});
     TypeKeys("UnitArmor", "13");
-    EXPECT_EQ(ws.Edits.Size(), 2u) << "another set of entries";
+    EXPECT_EQ(ws.Doc.History().Size(), 2u) << "another set of entries";
     binding.ExitEdit("UnitArmor");
     TypeKeys("UnitArmor", "132");
-    EXPECT_EQ(ws.Edits.Size(), 3u) << "typing after leaving the box";
+    EXPECT_EQ(ws.Doc.History().Size(), 3u) << "typing after leaving the box";
     binding.ExitEdit("UnitArmor");
     Click("UnitMov01");
     TypeKeys("UnitArmor", "14");
-    EXPECT_EQ(ws.Edits.Size(), 5u);
+    EXPECT_EQ(ws.Doc.History().Size(), 5u);
 
     Show(KindWeapons, 0);
     while (ws.UndoExecute()) {}
@@ -468,12 +468,12 @@ TEST_F(BindingEdits, ACompanionListAndAnUpDownAreNamedAfterTheirBox) {
     Show(KindUnits, 0);
     Choose("UnitWeaponGroundList", 3);
     ASSERT_EQ(Table(KindUnits).Value(0, 17), 3);
-    EXPECT_EQ(ws.Edits.Size(), 1u) << "the list and the box it writes through are one step";
-    EXPECT_NE(ws.Edits.UndoName(), "UnitWeaponGroundList");
+    EXPECT_EQ(ws.Doc.History().Size(), 1u) << "the list and the box it writes through are one step";
+    EXPECT_NE(ws.Doc.History().UndoName(), "UnitWeaponGroundList");
     binding.UnitTimeSecUpDownChangingEx("UnitTimeSecUpDown", 1);
     binding.UnitTimeSecUpDownChangingEx("UnitTimeSecUpDown", 1);
     EXPECT_EQ(Table(KindUnits).Value(0, 47), 2);
-    EXPECT_EQ(ws.Edits.Size(), 2u) << "steps of one up-down merge";
+    EXPECT_EQ(ws.Doc.History().Size(), 2u) << "steps of one up-down merge";
     ws.UndoExecute();
     EXPECT_EQ(Table(KindUnits).Value(0, 47), 0);
 }

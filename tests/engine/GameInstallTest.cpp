@@ -4,6 +4,7 @@
 
 #include "archives/GameInstall.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/ScopedEnv.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -231,11 +232,10 @@ TEST_F(FindGame, GameFilesComeFromTheArchiveOfHighestPriority) {
     ws.FindGame(folder);
     ws.GrpArchiveName = test::WriteArchive(games.File("grp.mpq"), {{"x.txt", Bytes{100}}, {"y.txt", Bytes{1}}});
     ws.OpenGrpArchive();
-    ws.ImportArchive = MpqArchive::Open(test::WriteArchive(games.File("import.mpq"), {{"x.txt", Bytes{200}}}),
-                                        PriorityImport);
+    test::KeepArchive(ws, test::WriteArchive(games.File("import.mpq"), {{"x.txt", Bytes{200}}}));
     EXPECT_EQ(ws.ReadGameFile("x.txt"), Bytes{200});
     EXPECT_EQ(ws.ReadGameFile("Y.TXT"), Bytes{1});
-    ws.ImportArchive.reset();
+    ws.Doc.CloseImportArchive();
     EXPECT_EQ(ws.ReadGameFile("x.txt"), Bytes{100});
     ws.GrpArchiveName = games.File("missing.mpq");
     ws.OpenGrpArchive();

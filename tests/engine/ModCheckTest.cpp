@@ -6,6 +6,7 @@
 #include "dat/FormatFiles.h"
 #include "strings/Tbl.h"
 #include "support/LoadedWorkspace.h"
+#include "support/DocumentSetup.h"
 #include "tools/ModCheck.h"
 #include "tools/ModCheckRules.h"
 #include "workspace/ModCheckInput.h"
@@ -22,7 +23,7 @@ Bytes IconsOf(int count) {
 }
 
 void SetStrings(test::LoadedWorkspace& w, int tbl, const Lines& texts) {
-    w.ws.Tbls[static_cast<size_t>(tbl)].LoadBuffer(MakeTbl(texts));
+    test::SetGameFile(w.ws, tbl, MakeTbl(texts));
 }
 
 std::vector<std::string> FindingLines(const std::vector<ModFinding>& findings) {
@@ -91,14 +92,14 @@ const CheckCase CheckCases[] = {
     {"EmptyStringTablesAndIconsAreStandIns",
      [](auto& w) {
          SetStrings(w, TblMapdata, {});
-         w.ws.Icons.LoadBuffer(IconsOf(0));
+         test::SetGameFile(w.ws, CustomIconsFile, IconsOf(0));
          w.Table(KindMapdata).SetValue(1, 0, 3);
          w.Table(KindWeapons).SetValue(1, 23, 4);
      },
      {}},
     {"IconsOfTheGraphicInUse",
      [](auto& w) {
-         w.ws.Icons.LoadBuffer(IconsOf(4));
+         test::SetGameFile(w.ws, CustomIconsFile, IconsOf(4));
          w.Table(KindWeapons).SetValue(0, 23, 3);
          w.Table(KindWeapons).SetValue(1, 23, 4);
          w.Table(KindOrders).SetValue(0, 16, 0xFFFF);  // an order that highlights no icon

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "BindingFixture.h"
+#include "support/DocumentSetup.h"
 #include "editor/ControlMap.h"
 #include "strings/Tbl.h"
 #include "util/Text.h"
@@ -41,7 +42,7 @@ protected:
     NoneValues() {
         fs::copy(test::ResourcesDir() + "Data", folder.Path() + "Data",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        for (int k = 0; k < TblKindCount; ++k) ws.Tbls[static_cast<size_t>(k)].LoadBuffer(MakeTbl({"a", "b"}));
+        for (int k = 0; k < TblKindCount; ++k) test::SetGameFile(ws, k, MakeTbl({"a", "b"}));
     }
 
     // The "none" value of a list file: the entry count of the kind it lists, 28 for the animations.

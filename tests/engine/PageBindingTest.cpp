@@ -45,7 +45,7 @@ TEST_P(Typing, TheTextTheTypingEndsOnIsStoredOrNothingIs) {
     else
         EXPECT_TRUE(ui.statusMessages.empty()) << ui.statusMessages.front();
     // One step for a typing that changed the value, none for one that did not.
-    EXPECT_EQ(ws.Edits.Size(), c.stored == 20 ? 0u : 1u);
+    EXPECT_EQ(ws.Doc.History().Size(), c.stored == 20 ? 0u : 1u);
 }
 
 constexpr const char* ArmorRange = "Armor takes 0 to 255";
@@ -84,7 +84,7 @@ TEST_F(Binding, EachFittingKeystrokeIsWrittenAtOnceAndTheBoxKeepsItsText) {
     binding.ExitEdit("UnitArmor");
     EXPECT_EQ(Table(KindUnits).Value(0, 27), -5) << "back to the value before the typing, not the last that fitted";
     EXPECT_EQ(Text("UnitArmor"), "251");
-    ASSERT_EQ(ws.Edits.Size(), 1u) << "the refused typing left no step";
+    ASSERT_EQ(ws.Doc.History().Size(), 1u) << "the refused typing left no step";
     ws.UndoExecute();
     EXPECT_EQ(Table(KindUnits).Value(0, 27), 20);
 }
@@ -100,7 +100,7 @@ TEST_F(Binding, ATypingWritesIntoTheEntriesShownWhenItBeganAndEndsWithThem) {
     binding.FinishTyping();
     EXPECT_EQ(Table(KindUnits).Value(5, 27), 0);
     EXPECT_EQ(Table(KindUnits).Value(6, 27), 0);
-    EXPECT_EQ(ws.Edits.Size(), 1u);
+    EXPECT_EQ(ws.Doc.History().Size(), 1u);
 }
 
 TEST_F(Binding, TheRangeMessageNamesTheFieldAsThePageShowsIt) {

@@ -1,4 +1,5 @@
 #include "BindingFixture.h"
+#include "support/DocumentSetup.h"
 #include "strings/Tbl.h"
 
 namespace ostrel {
@@ -10,7 +11,7 @@ protected:
     void GiveStatTxt(int count) {
         Lines texts;
         for (int i = 0; i < count; ++i) texts.push_back("s" + std::to_string(i));
-        ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl(texts));
+        test::SetGameFile(ws, TblStatTxt, MakeTbl(texts));
     }
 };
 
@@ -77,9 +78,9 @@ TEST_F(PageLists, StringTableListsRefillOnlyAtAPageSwitchWhileFlagged) {
 TEST_F(PageLists, TheArchiveCopyOfAStringTableIsUsedWhenSelected) {
     for (const char* name : {"DrawList", "Remapping", "ShieldSize", "IscriptIDList"})
         folder.Write(std::string("Data/") + name + ".txt", "x\n");
-    ws.Tbls[TblImages].LoadBuffer(MakeTbl({"disk"}));
-    ws.ArchiveTbls[TblImages].LoadBuffer(MakeTbl({"archive"}));
-    ws.TblFromArchive[TblImages] = true;
+    test::SetGameFile(ws, TblImages, MakeTbl({"disk"}));
+    test::SetArchiveFile(ws, TblImages, MakeTbl({"archive"}));
+    test::UseArchiveFile(ws, TblImages, true);
     ws.CurrentKind = KindImages;
     binding.ShowPage(KindImages, -1, true);
     EXPECT_EQ(controls.Items("ImgGRPList"), (Lines{"None", "archive<0>"}));

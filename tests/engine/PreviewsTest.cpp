@@ -7,6 +7,7 @@
 #include "editor/PageRules.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/LoadedWorkspace.h"
 #include "workspace/Previews.h"
 
@@ -63,7 +64,7 @@ protected:
         folder.Write("Default/Units.pal", ChannelPalette(0));
         folder.Write("Default/Terrain.pal", ChannelPalette(1));
         folder.Write("Default/IconPal.pal", ChannelPalette(2));
-        ws.Tbls[TblImages].LoadBuffer(MakeTbl(ImageStrings));
+        test::SetGameFile(ws, TblImages, MakeTbl(ImageStrings));
         ws.Options.ShowUnitSizePreview = 2;
     }
     // Opens an archive of these files as the graphics archive.
@@ -89,10 +90,10 @@ protected:
 };
 
 TEST_F(PreviewsTest, IconsComeFromTheImportedGraphicWhileItIsInUse) {
-    ws.Icons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
-    ws.ArchiveIcons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 9));
+    test::SetGameFile(ws, CustomIconsFile, OneFrameGrp(36, 0, 0, 10, 10, 7));
+    test::SetArchiveFile(ws, CustomIconsFile, OneFrameGrp(36, 0, 0, 10, 10, 9));
     EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(7));
-    ws.IconsFromArchive = true;
+    test::UseArchiveFile(ws, CustomIconsFile, true);
     EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(9)) << "an imported mod's icons show its own";
     EXPECT_EQ(previews.CommandIcon(1), Picture(IconPreviewSize, IconPreviewSize, Black));
     EXPECT_TRUE(ui.messages.empty());
@@ -108,10 +109,10 @@ TEST_F(PreviewsTest, IconDataChangedInPlaceIsReadAgain) {
     const Bytes wideFirst = EncodeGrp(36, 36, {bar(20, 2), bar(2, 20)});
     const Bytes tallFirst = EncodeGrp(36, 36, {bar(2, 20), bar(20, 2)});
     ASSERT_EQ(wideFirst.size(), tallFirst.size());
-    ws.Icons.LoadBuffer(wideFirst);
+    test::SetGameFile(ws, CustomIconsFile, wideFirst);
     EXPECT_EQ(previews.CommandIcon(0).At(6, 15), Blue(7));
     EXPECT_EQ(previews.CommandIcon(0).At(15, 6), Black);
-    std::copy(tallFirst.begin(), tallFirst.end(), ws.Icons.Data.begin());
+    test::SetGameFile(ws, CustomIconsFile, tallFirst);
     EXPECT_EQ(previews.CommandIcon(0).At(6, 15), Black);
     EXPECT_EQ(previews.CommandIcon(0).At(15, 6), Blue(7));
     EXPECT_EQ(previews.CommandIcon(1).At(6, 15), Blue(7));
@@ -123,15 +124,19 @@ TEST_F(PreviewsTest, WithoutIconDataTheSquareStaysBlackAndSaysSo) {
     const std::vector<std::string> said = {"Failed to load the GRP file with icons."};
     for (bool fromArchive : {false, true}) {
         ui.statusMessages.clear();
-        ws.Icons.Clear();
-        ws.ArchiveIcons.Clear();
-        ws.IconsFromArchive = fromArchive;
-        (fromArchive ? ws.Icons : ws.ArchiveIcons).LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
+        test::SetGameFile(ws, CustomIconsFile, CustomFile{});
+        test::SetArchiveFile(ws, CustomIconsFile, Bytes{});
+        test::UseArchiveFile(ws, CustomIconsFile, fromArchive);
+        // Only the copy not in use holds icons.
+        if (fromArchive)
+            test::SetGameFile(ws, CustomIconsFile, OneFrameGrp(36, 0, 0, 10, 10, 7));
+        else
+            test::SetArchiveFile(ws, CustomIconsFile, OneFrameGrp(36, 0, 0, 10, 10, 7));
         EXPECT_EQ(previews.CommandIcon(0), Picture(IconPreviewSize, IconPreviewSize, Black));
         EXPECT_EQ(ui.statusMessages, said);
     }
     ui.statusMessages.clear();
-    ws.ArchiveIcons.LoadBuffer(Bytes{40, 0, 36, 0, 34, 0});  // 40 icons announced, none there
+    test::SetArchiveFile(ws, CustomIconsFile, Bytes{40, 0, 36, 0, 34, 0});  // 40 icons announced, none there
     EXPECT_EQ(previews.CommandIcon(3), Picture(IconPreviewSize, IconPreviewSize, Black));
     EXPECT_EQ(ui.statusMessages, said);
     EXPECT_TRUE(ui.messages.empty());
@@ -265,11 +270,10 @@ TEST_F(PreviewsTest, ArchivesAreSearchedByPriority) {
     // The graphics archive comes before them, the archive imported from before that.
     GraphicsArchive(Standard());
     EXPECT_EQ(drawn(), Red(33));
-    ws.ImportArchive = MpqArchive::Open(
-        test::WriteArchive(folder.File("mod.mpq"), {{Drone, OneFrameGrp(64, 20, 10, 8, 6, 99)}}), PriorityImport);
+    test::KeepArchive(ws, test::WriteArchive(folder.File("mod.mpq"), {{Drone, OneFrameGrp(64, 20, 10, 8, 6, 99)}}));
     EXPECT_EQ(drawn(), Red(99));
     // Closing them is seen at once, though the graphics were kept.
-    ws.ImportArchive.reset();
+    ws.Doc.CloseImportArchive();
     EXPECT_EQ(drawn(), Red(33));
     ws.GrpArchive.reset();
     EXPECT_EQ(drawn(), Red(13));
@@ -290,7 +294,7 @@ TEST_F(PreviewsTest, AnArchiveOpenedAgainIsReadAgain) {
 }
 
 TEST_F(PreviewsTest, APaletteChangedOnDiskIsReadAgain) {
-    ws.Icons.LoadBuffer(OneFrameGrp(36, 0, 0, 10, 10, 7));
+    test::SetGameFile(ws, CustomIconsFile, OneFrameGrp(36, 0, 0, 10, 10, 7));
     EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Blue(7));
     folder.Write("Default/IconPal.pal", ChannelPalette(0));
     EXPECT_EQ(previews.CommandIcon(0).At(16, 16), Red(7));

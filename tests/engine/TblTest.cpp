@@ -4,6 +4,7 @@
 
 #include "strings/Tbl.h"
 #include "support/ByteList.h"
+#include "support/DocumentSetup.h"
 #include "support/CraftedInputs.h"
 #include "support/MemoryLimit.h"
 #include "support/ScriptedUi.h"
@@ -230,29 +231,29 @@ protected:
 };
 
 TEST_F(WorkspaceTbls, OnTheUnitsPageOnlyTheImagesTableGetsNone) {
-    ws.Tbls[TblStatTxt] = Loaded(TwoStrings);
-    ws.Tbls[TblImages] = Loaded(TwoStrings);
-    ws.ArchiveTbls[TblImages] = Loaded(TwoStrings);
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt], KindUnits)->front(), "Ab<0>");
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblImages], KindUnits)->front(), "None");
-    EXPECT_EQ(ws.TblToList(ws.ArchiveTbls[TblImages], KindUnits)->front(), "None");
+    test::SetGameFile(ws, TblStatTxt, Loaded(TwoStrings));
+    test::SetGameFile(ws, TblImages, Loaded(TwoStrings));
+    test::SetArchiveFile(ws, TblImages, (Loaded(TwoStrings)).Data);
+    EXPECT_EQ(ws.TblToList(ws.Doc.GameTbl(TblStatTxt), KindUnits)->front(), "Ab<0>");
+    EXPECT_EQ(ws.TblToList(ws.Doc.GameTbl(TblImages), KindUnits)->front(), "None");
+    EXPECT_EQ(ws.TblToList(ws.Doc.ArchiveTbl(TblImages), KindUnits)->front(), "None");
     // A copy of the images table is no longer the images table.
-    CustomFile copy = ws.Tbls[TblImages];
+    CustomFile copy = ws.Doc.GameTbl(TblImages);
     EXPECT_EQ(ws.TblToList(copy, KindUnits)->front(), "Ab<0>");
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblStatTxt], KindWeapons)->front(), "None");
+    EXPECT_EQ(ws.TblToList(ws.Doc.GameTbl(TblStatTxt), KindWeapons)->front(), "None");
     EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(WorkspaceTbls, FillFromTblUsesTheArchiveCopyWhenItIsInUse) {
-    ws.Tbls[TblImages] = Loaded(MakeTbl({"disk"}));
-    ws.ArchiveTbls[TblImages] = Loaded(MakeTbl({"archive"}));
+    test::SetGameFile(ws, TblImages, Loaded(MakeTbl({"disk"})));
+    test::SetArchiveFile(ws, TblImages, (Loaded(MakeTbl({"archive"}))).Data);
     EXPECT_EQ(ws.FillFromTbl("images", KindSprites), (Lines{"None", "disk<0>"}));
-    ws.TblFromArchive[TblImages] = true;
+    test::UseArchiveFile(ws, TblImages, true);
     EXPECT_EQ(ws.FillFromTbl("images", KindSprites), (Lines{"None", "archive<0>"}));
 }
 
 TEST_F(WorkspaceTbls, FillFromTblMatchesTheNameExactly) {
-    ws.Tbls[TblStatTxt] = Loaded(MakeTbl({"Marine"}));
+    test::SetGameFile(ws, TblStatTxt, Loaded(MakeTbl({"Marine"})));
     EXPECT_EQ(ws.FillFromTbl("stat_txt", KindUnits), (Lines{"Marine<0>"}));
     EXPECT_TRUE(ws.FillFromTbl("Stat_Txt", KindUnits).empty());
     EXPECT_TRUE(ws.FillFromTbl("units", KindUnits).empty());
@@ -260,19 +261,19 @@ TEST_F(WorkspaceTbls, FillFromTblMatchesTheNameExactly) {
 }
 
 TEST_F(WorkspaceTbls, AnUnloadedTableIsReportedAndGivesNoItems) {
-    ws.Tbls[TblSfxdata].Name = "/game/sfxdata.tbl";
+    test::RenameGameFile(ws, TblSfxdata, "/game/sfxdata.tbl");
     EXPECT_TRUE(ws.FillFromTbl("sfxdata", KindSfxdata).empty());
-    EXPECT_EQ(ws.TblToList(ws.Tbls[TblSfxdata], KindSfxdata), std::nullopt);
+    EXPECT_EQ(ws.TblToList(ws.Doc.GameTbl(TblSfxdata), KindSfxdata), std::nullopt);
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>(2, "Failed to load /game/sfxdata.tbl.")));
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
 }
 
 TEST_F(WorkspaceTbls, LoadCustomFileReportsAMissingFile) {
     std::string path = folder.File("none.grp");
-    EXPECT_FALSE(ws.LoadCustomFile(ws.Icons, path));
+    EXPECT_FALSE(ws.LoadCustomFile(CustomIconsFile, path));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " was not found. Ostrel may not work properly."});
-    EXPECT_TRUE(ws.LoadCustomFile(ws.Icons, folder.Write("icons.grp", TwoStrings)));
-    EXPECT_EQ(ws.Icons.Data, TwoStrings);
+    EXPECT_TRUE(ws.LoadCustomFile(CustomIconsFile, folder.Write("icons.grp", TwoStrings)));
+    EXPECT_EQ(ws.Doc.GameIcons().Data, TwoStrings);
 }
 
 }  // namespace

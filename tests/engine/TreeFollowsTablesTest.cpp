@@ -6,6 +6,7 @@
 #include "editor/References.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/LoadedWorkspace.h"
 
 namespace ostrel {
@@ -13,7 +14,7 @@ namespace {
 
 class TreeFollowsTables : public test::LoadedWorkspace, public testing::Test {
 protected:
-    TreeFollowsTables() { ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl(Strings("disk"))); }
+    TreeFollowsTables() { test::SetGameFile(ws, TblStatTxt, MakeTbl(Strings("disk"))); }
 
     // "<prefix>0" .. "<prefix>299".
     static Lines Strings(const std::string& prefix) {
@@ -115,8 +116,8 @@ TEST_F(TreeFollowsTables, WithoutCustomLabelsAStatTxtImportLeavesTheTrees) {
 // A custom label is the first part of its string, clean, and the tree, the lists and "Used by:"
 // name an entry alike.
 TEST_F(TreeFollowsTables, ACustomLabelIsTheSameCleanNameEverywhere) {
-    ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl({std::string("UED Soldier\0*\0Ground Units", 27), "\x03Gauss\x01 Rifle  ",
-                                            "Caf\xE9"}));
+    test::SetGameFile(ws, TblStatTxt, MakeTbl({std::string("UED Soldier\0*\0Ground Units", 27), "\x03Gauss\x01 Rifle  ",
+                                               "Caf\xE9"}));
     ws.Options.UseCustomLabels = true;
     Table(KindWeapons).SetValue(4, 0, 2);  // weapon 4 is labelled by string 2 (the list has "None" first)
     Table(KindWeapons).SetValue(5, 0, 3);

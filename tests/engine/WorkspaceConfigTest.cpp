@@ -5,6 +5,7 @@
 #include "config/ConfigPaths.h"
 #include "config/IniFile.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/MemoryLimit.h"
 #include "support/OrdinaryUser.h"
 #include "support/ScopedEnv.h"
@@ -90,8 +91,8 @@ TEST_F(Config, AMissingFileSaysSoAndEveryValueTakesItsDefault) {
     // The game was not found: no previews drawn from it.
     EXPECT_FALSE(ws.Options.CirclePreview);
     EXPECT_EQ(ws.Options.ShowUnitSizePreview, 1);
-    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "default icons");
-    EXPECT_EQ(std::string(ws.Tbls[TblImages].Data.begin(), ws.Tbls[TblImages].Data.end()), "default images");
+    EXPECT_EQ(std::string(ws.Doc.GameIcons().Data.begin(), ws.Doc.GameIcons().Data.end()), "default icons");
+    EXPECT_EQ(std::string(ws.Doc.GameTbl(TblImages).Data.begin(), ws.Doc.GameTbl(TblImages).Data.end()), "default images");
     EXPECT_TRUE(ws.ExternalPrograms.empty());
     EXPECT_FALSE(FileExists(IniPath()));  // nothing is written before the end
 }
@@ -134,7 +135,7 @@ TEST_F(Config, SettingsOfOneRunAreThereInTheNext) {
     EXPECT_FALSE(next->Options.ShowHints);
     EXPECT_TRUE(next->Options.CirclePreview);
     EXPECT_EQ(next->Options.ShowUnitSizePreview, 2);
-    EXPECT_EQ(next->Tbls[TblStatTxt].Name, mods + "stat_txt.tbl");
+    EXPECT_EQ(next->Doc.GameTbl(TblStatTxt).Name, mods + "stat_txt.tbl");
     EXPECT_EQ(next->ExternalPrograms, (Lines{"/usr/bin/gimp", "C:\\Tools\\PyMS.exe"}));
     EXPECT_EQ(next->GrpArchiveName, mods + "grp.mpq");
     // After a restart the submenus stand in kind order.
@@ -274,10 +275,10 @@ TEST_F(Config, AConfiguredFileThatIsGoneFallsBackToTheDefaultWithAMessage) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"gone\\stat_txt.tbl was not found. Ostrel will try to use the "
                                                    "default file."});
     EXPECT_EQ(ui.messages[0].type, MessageType::Information);
-    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "mod icons");
-    EXPECT_EQ(ws.Icons.Name, folder.File("mods/icons.grp"));
-    EXPECT_EQ(std::string(ws.Tbls[TblStatTxt].Data.begin(), ws.Tbls[TblStatTxt].Data.end()), "default stat_txt");
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Name, folder.File("Default/stat_txt.tbl"));
+    EXPECT_EQ(std::string(ws.Doc.GameIcons().Data.begin(), ws.Doc.GameIcons().Data.end()), "mod icons");
+    EXPECT_EQ(ws.Doc.GameIcons().Name, folder.File("mods/icons.grp"));
+    EXPECT_EQ(std::string(ws.Doc.GameTbl(TblStatTxt).Data.begin(), ws.Doc.GameTbl(TblStatTxt).Data.end()), "default stat_txt");
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Name, folder.File("Default/stat_txt.tbl"));
 }
 
 TEST_F(Config, AConfiguredFileTooLargeForItsKindIsRefusedAndTheDefaultUsed) {
@@ -294,8 +295,8 @@ TEST_F(Config, AConfiguredFileTooLargeForItsKindIsRefusedAndTheDefaultUsed) {
                   huge + " is too large for a string table: it has 4294967296 bytes, the limit is 1 MB. Ostrel will "
                          "use the default file."}));
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
-    EXPECT_EQ(std::string(ws.Tbls[TblStatTxt].Data.begin(), ws.Tbls[TblStatTxt].Data.end()), "default stat_txt");
-    EXPECT_EQ(std::string(ws.Icons.Data.begin(), ws.Icons.Data.end()), "default icons");
+    EXPECT_EQ(std::string(ws.Doc.GameTbl(TblStatTxt).Data.begin(), ws.Doc.GameTbl(TblStatTxt).Data.end()), "default stat_txt");
+    EXPECT_EQ(std::string(ws.Doc.GameIcons().Data.begin(), ws.Doc.GameIcons().Data.end()), "default icons");
 }
 
 TEST_F(Config, ManyLinksAndSectionsAreAllRead) {
@@ -327,10 +328,10 @@ TEST_F(Config, AMissingDefaultFileIsReportedByTheLoader) {
 TEST_F(Config, StringTablesAreWrittenRelativeOnlyWhenTheyAreTheDefaults) {
     folder.Write("mods/images.tbl", "x");
     folder.Write("../icons-" + std::filesystem::path(folder.Path()).parent_path().filename().string() + ".grp", "i");
-    ws.Tbls[TblStatTxt].Name = folder.File("Default/stat_txt.tbl");
-    ws.Tbls[TblImages].Name = folder.File("mods/images.tbl");
-    ws.Tbls[TblPortdata].Name = folder.File("DEFAULT/portdata.TBL");
-    ws.Icons.Name = folder.File("mods/cmdicons.grp");
+    test::RenameGameFile(ws, TblStatTxt, folder.File("Default/stat_txt.tbl"));
+    test::RenameGameFile(ws, TblImages, folder.File("mods/images.tbl"));
+    test::RenameGameFile(ws, TblPortdata, folder.File("DEFAULT/portdata.TBL"));
+    test::RenameGameFile(ws, CustomIconsFile, folder.File("mods/cmdicons.grp"));
     ws.SaveConfigOptions();
     IniFile ini = Written();
     EXPECT_EQ(ini.Value("Files", "stat_txt"), "Default/stat_txt.tbl");
@@ -338,7 +339,7 @@ TEST_F(Config, StringTablesAreWrittenRelativeOnlyWhenTheyAreTheDefaults) {
     EXPECT_EQ(ini.Value("Files", "portdata"), "DEFAULT/portdata.TBL");
     EXPECT_EQ(ini.Value("Files", "Icons"), "mods/cmdicons.grp");
 
-    ws.Icons.Name = "/elsewhere/cmdicons.grp";
+    test::RenameGameFile(ws, CustomIconsFile, "/elsewhere/cmdicons.grp");
     ws.SaveConfigOptions();
     std::string icons = *Written().Value("Files", "Icons");
     EXPECT_EQ(icons.substr(0, 3), "../");
@@ -422,8 +423,8 @@ TEST_F(Config, AFileWrittenByAWindowsCopyIsReadAsMeant) {
     EXPECT_EQ(run->GameDir, driveC + "/Games/StarCraft");
     EXPECT_TRUE(run->GameFound);
     EXPECT_TRUE(run->Options.CirclePreview);
-    EXPECT_EQ(std::string(run->Tbls[TblStatTxt].Data.begin(), run->Tbls[TblStatTxt].Data.end()), "custom stat_txt");
-    EXPECT_EQ(std::string(run->Tbls[TblImages].Data.begin(), run->Tbls[TblImages].Data.end()), "default images");
+    EXPECT_EQ(std::string(run->Doc.GameTbl(TblStatTxt).Data.begin(), run->Doc.GameTbl(TblStatTxt).Data.end()), "custom stat_txt");
+    EXPECT_EQ(std::string(run->Doc.GameTbl(TblImages).Data.begin(), run->Doc.GameTbl(TblImages).Data.end()), "default images");
     EXPECT_EQ(run->ExternalPrograms, Lines{"C:\\Tools\\PyMS.exe"});
     EXPECT_TRUE(run->EntryBookmarks.IsBookmarked(KindUnits, 0));
 }

@@ -5,6 +5,7 @@
 #include "archives/ArchiveNames.h"
 #include "archives/Export.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/LoadedWorkspace.h"
 
 namespace ostrel {
@@ -54,8 +55,8 @@ protected:
         // Disk copies in use, under names of their own.
         statTxt = PatternBytes(3000, 1);
         icons = PatternBytes(2000, 2);
-        ws.Tbls[TblStatTxt] = {folder.Write("mine/my_strings.tbl", statTxt), statTxt};
-        ws.Icons = {folder.Write("mine/icons.grp", icons), icons};
+        test::SetGameFile(ws, TblStatTxt, CustomFile{folder.Write("mine/my_strings.tbl", statTxt), statTxt});
+        test::SetGameFile(ws, CustomIconsFile, CustomFile{folder.Write("mine/icons.grp", icons), icons});
         Table(KindUnits).SetValue(0, 8, 123456);
         Table(KindOrders).SetValue(5, 0, 7);
     }
@@ -99,10 +100,10 @@ TEST_F(Export, SmpqFindsEveryFileUnderTheGamesNames) {
 
 TEST_F(Export, CopiesTakenFromAnArchiveAreWrittenFromMemory) {
     Bytes imported = PatternBytes(500, 9);
-    ws.ArchiveTbls[TblImages].LoadBuffer(imported);
-    ws.TblFromArchive[TblImages] = true;
-    ws.ArchiveIcons.LoadBuffer(Bytes{1, 2, 3});
-    ws.IconsFromArchive = true;
+    test::SetArchiveFile(ws, TblImages, imported);
+    test::UseArchiveFile(ws, TblImages, true);
+    test::SetArchiveFile(ws, CustomIconsFile, Bytes{1, 2, 3});
+    test::UseArchiveFile(ws, CustomIconsFile, true);
     Choose({"weapons.dat", "images.tbl", "cmdicons.grp"});
     std::string path = folder.File("mod.mpq");
     EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
@@ -162,7 +163,7 @@ TEST_F(Export, AFileThatIsNoArchiveIsRefusedAndAnEmptyOneTaken) {
 }
 
 TEST_F(Export, AFileThatCannotGoInIsReportedAndNothingIsWritten) {
-    ws.Tbls[TblSfxdata] = {folder.File("gone/sfxdata.tbl"), Bytes{1}};
+    test::SetGameFile(ws, TblSfxdata, CustomFile{folder.File("gone/sfxdata.tbl"), Bytes{1}});
     Choose({"units.dat", "sfxdata.tbl"});
 
     std::string fresh = folder.File("fresh.mpq");
@@ -252,19 +253,19 @@ TEST_F(Export, TheArchiveKeptFromTheImportIsClosedAndOpenedAgain) {
     ws.Options.LoadGRPFromMPQ = true;
     std::string path = test::WriteArchive(folder.File("mod.mpq"), {{DatInternalName(KindUnits), Image(KindUnits, 4)}});
     ASSERT_TRUE(ws.ImportFromArchive(path));
-    ASSERT_TRUE(ws.ImportArchive);
+    ASSERT_TRUE(ws.Doc.ImportArchive());
     Table(KindUnits).SetValue(1, 8, 999);
     Choose({"units.dat"});
     ui.answers = {ButtonYes};
     EXPECT_EQ(ws.ExportSaveDialogCanClose(path), path);
-    ASSERT_TRUE(ws.ImportArchive);
-    EXPECT_EQ(ws.ImportArchive->Path(), path);
-    EXPECT_EQ(ws.ImportArchive->ReadFile(DatInternalName(KindUnits)), Table(KindUnits).Encode());
+    ASSERT_TRUE(ws.Doc.ImportArchive());
+    EXPECT_EQ(ws.Doc.ImportArchive()->Path(), path);
+    EXPECT_EQ(ws.Doc.ImportArchive()->ReadFile(DatInternalName(KindUnits)), Table(KindUnits).Encode());
 
     // Also when nothing is written.
     ui.answers = {ButtonNo};
     EXPECT_EQ(ws.ExportSaveDialogCanClose(path), "");
-    EXPECT_TRUE(ws.ImportArchive);
+    EXPECT_TRUE(ws.Doc.ImportArchive());
 }
 
 // Written back into the archive it came from, an imported table is saved; the description of

@@ -42,7 +42,7 @@ TEST_F(Import, CraftedStringTablesFromAModCostLittleMemoryWhenShown) {
     std::string path = Archive("mod.mpq", {Dat(KindWeapons, 3), {TblInternalName(TblStatTxt), test::SharedStartsWithoutZero(60000)},
                                            {TblInternalName(TblImages), test::SharedStartsWithoutZero(60000)}});
     ASSERT_TRUE(ws.ImportFromArchive(path));
-    ASSERT_TRUE(ws.TblFromArchive[TblStatTxt]);
+    ASSERT_TRUE(ws.Doc.TblFromArchive(TblStatTxt));
     EXPECT_TRUE(test::RunsWithinMemory(64u << 20, [this] {
         Lines statTxt = ws.FillFromTbl("stat_txt", KindWeapons);
         Lines images = ws.FillFromTbl("images", KindImages);
@@ -56,11 +56,11 @@ TEST_F(Import, AnArchiveWithoutDatFilesImportsNothing) {
     EXPECT_TRUE(ws.ImportFromArchive(path));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{path + " does not contain any DAT files!"});
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
-    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]);
-    EXPECT_FALSE(ws.IconsFromArchive);
-    EXPECT_TRUE(ws.ArchiveTbls[TblStatTxt].Empty());
-    EXPECT_EQ(ws.ImportArchiveName, "");
-    EXPECT_FALSE(ws.ImportArchive);
+    EXPECT_FALSE(ws.Doc.TblFromArchive(TblStatTxt));
+    EXPECT_FALSE(ws.Doc.IconsFromArchive());
+    EXPECT_TRUE(ws.Doc.ArchiveTbl(TblStatTxt).Empty());
+    EXPECT_EQ(ws.Doc.ImportArchiveName(), "");
+    EXPECT_FALSE(ws.Doc.ImportArchive());
     EXPECT_EQ(ws.RefillLists, (std::array<bool, DatKindCount>{}));
     EXPECT_EQ(ui.pageSwitches, 1);
 }
@@ -83,7 +83,7 @@ TEST_F(Import, ElevenDatFilesAdvanceTheBarByFourEach) {
         EXPECT_EQ(table.FileName(), "#" + DatFileName(kind) + ".dat imported from: " + path + "#");
         EXPECT_EQ(ws.PageCaptions[static_cast<size_t>(kind)], "=" + PageCaption(kind) + "=");
     }
-    EXPECT_EQ(ws.ImportArchiveName, path);
+    EXPECT_EQ(ws.Doc.ImportArchiveName(), path);
     EXPECT_EQ(ui.pageSwitches, 1);
 }
 
@@ -98,13 +98,13 @@ TEST_F(Import, StringTablesThenIconsThenDatFilesFromOrdersDown) {
     // n = 5 string tables + the icons + 11 kinds: a step of 2.
     EXPECT_EQ(ui.progressPositions, (std::vector<int>{2, 4, 6, 8, 10, 12, 14, 16}));
     for (int k = 0; k < TblKindCount; ++k) {
-        EXPECT_TRUE(ws.TblFromArchive[k]);
-        EXPECT_EQ(ws.ArchiveTbls[k].Data, Tbl(k).data);
-        EXPECT_EQ(ws.ArchiveTbls[k].Name, "Mpq import");
+        EXPECT_TRUE(ws.Doc.TblFromArchive(k));
+        EXPECT_EQ(ws.Doc.ArchiveTbl(k).Data, Tbl(k).data);
+        EXPECT_EQ(ws.Doc.ArchiveTbl(k).Name, "Mpq import");
     }
-    EXPECT_TRUE(ws.IconsFromArchive);
-    EXPECT_EQ(ws.ArchiveIcons.Data, Icons().data);
-    EXPECT_TRUE(ws.Tbls[TblStatTxt].Empty()) << "the disk copies stay as they were";
+    EXPECT_TRUE(ws.Doc.IconsFromArchive());
+    EXPECT_EQ(ws.Doc.ArchiveIcons().Data, Icons().data);
+    EXPECT_TRUE(ws.Doc.GameTbl(TblStatTxt).Empty()) << "the disk copies stay as they were";
 }
 
 TEST_F(Import, AFileOfTheWrongSizeIsReportedAndTheRestImported) {
@@ -171,30 +171,30 @@ TEST_F(Import, TheArchiveIsKeptOpenOnlyWhenPreviewsMayUseIt) {
     std::string second = Archive("second.mpq", {Dat(KindUnits, 2)});
     ws.Options.LoadGRPFromMPQ = true;
     EXPECT_TRUE(ws.ImportFromArchive(first));
-    ASSERT_TRUE(ws.ImportArchive);
-    EXPECT_EQ(ws.ImportArchive->Path(), first);
-    EXPECT_EQ(ws.ImportArchive->Priority(), PriorityImport);
+    ASSERT_TRUE(ws.Doc.ImportArchive());
+    EXPECT_EQ(ws.Doc.ImportArchive()->Path(), first);
+    EXPECT_EQ(ws.Doc.ImportArchive()->Priority(), PriorityImport);
     EXPECT_EQ(ws.ReadGameFile("unit\\thing.grp"), Bytes{1});
 
     EXPECT_TRUE(ws.ImportFromArchive(second));
-    ASSERT_TRUE(ws.ImportArchive);
-    EXPECT_EQ(ws.ImportArchive->Path(), second);
+    ASSERT_TRUE(ws.Doc.ImportArchive());
+    EXPECT_EQ(ws.Doc.ImportArchive()->Path(), second);
     EXPECT_FALSE(ws.ReadGameFile("unit\\thing.grp"));
 
     ws.Options.LoadGRPFromMPQ = false;
     EXPECT_TRUE(ws.ImportFromArchive(first));
-    EXPECT_FALSE(ws.ImportArchive);
-    EXPECT_EQ(ws.ImportArchiveName, first);
+    EXPECT_FALSE(ws.Doc.ImportArchive());
+    EXPECT_EQ(ws.Doc.ImportArchiveName(), first);
 }
 
 TEST_F(Import, AFileThatDoesNotOpenOnlyClosesTheKeptArchive) {
     ws.Options.LoadGRPFromMPQ = true;
     EXPECT_TRUE(ws.ImportFromArchive(Archive("kept.mpq", {Dat(KindUnits, 1)})));
-    ASSERT_TRUE(ws.ImportArchive);
+    ASSERT_TRUE(ws.Doc.ImportArchive());
     ui.messages.clear();
     EXPECT_FALSE(ws.ImportFromArchive(folder.Write("not.mpq", "plain text")));
-    EXPECT_FALSE(ws.ImportArchive);
-    EXPECT_EQ(ws.ImportArchiveName, "");
+    EXPECT_FALSE(ws.Doc.ImportArchive());
+    EXPECT_EQ(ws.Doc.ImportArchiveName(), "");
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -213,9 +213,9 @@ TEST_F(Import, AFileThatCannotBeReadKeepsTheCopyInUse) {
                               path + " is damaged: these files could not be read and were not imported:\n"
                                      "stat_txt.tbl: its sector table is damaged."}));
     EXPECT_EQ(ui.messages.back().type, MessageType::Error);
-    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]) << "the string table in use stays the disk copy";
-    EXPECT_TRUE(ws.ArchiveTbls[TblStatTxt].Empty());
-    EXPECT_TRUE(ws.TblFromArchive[TblImages]);
+    EXPECT_FALSE(ws.Doc.TblFromArchive(TblStatTxt)) << "the string table in use stays the disk copy";
+    EXPECT_TRUE(ws.Doc.ArchiveTbl(TblStatTxt).Empty());
+    EXPECT_TRUE(ws.Doc.TblFromArchive(TblImages));
     EXPECT_FALSE(ws.RefillLists[KindOrders]);
 }
 
@@ -255,7 +255,7 @@ TEST_F(Import, AnArchiveMadeByAnotherToolImports) {
     test::SmpqCreate(folder, path, {units, statTxt});
     EXPECT_TRUE(ws.ImportFromArchive(path));
     EXPECT_EQ(Table(KindUnits).Encode(), units.data);
-    EXPECT_EQ(ws.ArchiveTbls[TblStatTxt].Data, statTxt.data);
+    EXPECT_EQ(ws.Doc.ArchiveTbl(TblStatTxt).Data, statTxt.data);
 }
 
 TEST_F(Import, ADamagedArchiveGivesMessagesNotACrash) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/DamagedArchives.h"
 #include "support/LoadedWorkspace.h"
 #include "support/ScopedEnv.h"
@@ -18,8 +19,8 @@ protected:
     void SetUp() override {
         for (int t = 0; t < TblKindCount; ++t) folder.Write("Default/" + TblFileName(t) + ".tbl", Bytes{1, 0, 4, 0, 'D', 0});
         folder.Write("Default/cmdicons.grp", Bytes{9, 9});
-        ws.Tbls[TblStatTxt].LoadFile(ws.DefaultCustomFilePath(TblStatTxt), StringTableLimit);
-        ws.Icons.LoadFile(ws.DefaultCustomFilePath(CustomIconsFile), GraphicLimit);
+        ws.LoadCustomFile(TblStatTxt, ws.DefaultCustomFilePath(TblStatTxt));
+        ws.LoadCustomFile(CustomIconsFile, ws.DefaultCustomFilePath(CustomIconsFile));
         ws.RefillLists = {};
         ws.RebuildTree = {};
     }
@@ -74,7 +75,7 @@ TEST_F(OptionsCommands, EachFileMarksTheListsAndTreesThatShowItHoweverItIsReplac
 TEST_F(OptionsCommands, ABrowsedStringTableMustHaveItsNameInAnyCase) {
     const std::string wrong = folder.Write("mod/images.tbl", Bytes{1});
     const std::string right = folder.Write("mod/STAT_TXT.TBL", Bytes{1, 0, 4, 0, 'M', 0});
-    ws.TblFromArchive[TblStatTxt] = true;
+    test::UseArchiveFile(ws, TblStatTxt, true);
     ui.paths = {wrong, right};
 
     EXPECT_TRUE(ws.OptionsCustomFileLoad(TblStatTxt));
@@ -82,10 +83,10 @@ TEST_F(OptionsCommands, ABrowsedStringTableMustHaveItsNameInAnyCase) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"File is not \"stat_txt.tbl\"."});
     ASSERT_EQ(ui.dialogs.size(), 2u);  // the dialog stayed open after the refusal
     EXPECT_EQ(ui.dialogs[0].Filters.at(0).Patterns, "stat_txt.tbl");
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Name, right);
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Data.back(), 0);
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Data[4], 'M');
-    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Name, right);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Data.back(), 0);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Data[4], 'M');
+    EXPECT_FALSE(ws.Doc.TblFromArchive(TblStatTxt));
     EXPECT_EQ(Marked(ws.RefillLists), (std::vector<int>{0, 1, 5, 6, 10}));
     EXPECT_TRUE(Marked(ws.RebuildTree).empty());
 }
@@ -99,37 +100,37 @@ TEST_F(OptionsCommands, CancellingTheDialogChangesNothing) {
 
 TEST_F(OptionsCommands, IconsMustBeCmdiconsAndStopComingFromTheArchive) {
     const std::string icons = folder.Write("mod/CmdIcons.grp", Bytes{1, 2, 3});
-    ws.IconsFromArchive = true;
+    test::UseArchiveFile(ws, CustomIconsFile, true);
     ui.paths = {folder.Write("mod/icons.grp", Bytes{1}), icons};
     EXPECT_TRUE(ws.OptionsCustomFileLoad(CustomIconsFile));
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"File is not \"cmdicons.grp\".\nYou must choose a \"cmdicons.grp\" file."});
-    EXPECT_EQ(ws.Icons.Name, icons);
-    EXPECT_FALSE(ws.IconsFromArchive);
+    EXPECT_EQ(ws.Doc.GameIcons().Name, icons);
+    EXPECT_FALSE(ws.Doc.IconsFromArchive());
     EXPECT_EQ(Marked(ws.RefillLists), (std::vector<int>{1, 5, 6}));
 }
 
 TEST_F(OptionsCommands, DefaultReloadsOnlyWhatTheBoxDoesNotShowAlready) {
     const std::string path = ws.DefaultCustomFilePath(TblStatTxt);
-    ws.Tbls[TblStatTxt].Data = {7};
-    ws.TblFromArchive[TblStatTxt] = true;
+    test::SetGameFile(ws, TblStatTxt, CustomFile{ws.Doc.GameTbl(TblStatTxt).Name, Bytes{7}});
+    test::UseArchiveFile(ws, TblStatTxt, true);
 
     EXPECT_EQ(ws.OptionsDefaultClick(TblStatTxt, path), std::nullopt);
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Data, Bytes{7});
-    EXPECT_TRUE(ws.TblFromArchive[TblStatTxt]);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Data, Bytes{7});
+    EXPECT_TRUE(ws.Doc.TblFromArchive(TblStatTxt));
     EXPECT_TRUE(Marked(ws.RefillLists).empty());
 
     EXPECT_EQ(ws.OptionsDefaultClick(TblStatTxt, "/mod/stat_txt.tbl"), path);
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Data.size(), 6u);
-    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Data.size(), 6u);
+    EXPECT_FALSE(ws.Doc.TblFromArchive(TblStatTxt));
     EXPECT_EQ(Marked(ws.RefillLists), (std::vector<int>{0, 1, 5, 6, 10}));
     EXPECT_TRUE(Marked(ws.RebuildTree).empty());
 }
 
 TEST_F(OptionsCommands, TheIconsDefaultKeepsTheArchivesIcons) {
-    ws.IconsFromArchive = true;
+    test::UseArchiveFile(ws, CustomIconsFile, true);
     EXPECT_TRUE(ws.OptionsDefaultClick(CustomIconsFile, "/mod/cmdicons.grp"));
-    EXPECT_TRUE(ws.IconsFromArchive);
-    EXPECT_EQ(ws.Icons.Name, ws.DefaultCustomFilePath(CustomIconsFile));
+    EXPECT_TRUE(ws.Doc.IconsFromArchive());
+    EXPECT_EQ(ws.Doc.GameIcons().Name, ws.DefaultCustomFilePath(CustomIconsFile));
 }
 
 TEST_F(OptionsCommands, ATypedPathLoadsAnyExistingFileAndRebuildsTheNamedTrees) {
@@ -137,10 +138,10 @@ TEST_F(OptionsCommands, ATypedPathLoadsAnyExistingFileAndRebuildsTheNamedTrees) 
     EXPECT_TRUE(Marked(ws.RefillLists).empty());
 
     const std::string any = folder.Write("mod/strings.bin", Bytes{1, 0, 4, 0, 'H', 0});
-    ws.TblFromArchive[TblStatTxt] = true;
+    test::UseArchiveFile(ws, TblStatTxt, true);
     EXPECT_TRUE(ws.OptionsPathChange(TblStatTxt, any));
-    EXPECT_EQ(ws.Tbls[TblStatTxt].Name, any);
-    EXPECT_FALSE(ws.TblFromArchive[TblStatTxt]);
+    EXPECT_EQ(ws.Doc.GameTbl(TblStatTxt).Name, any);
+    EXPECT_FALSE(ws.Doc.TblFromArchive(TblStatTxt));
     EXPECT_EQ(Marked(ws.RefillLists), (std::vector<int>{0, 1, 5, 6, 10}));
     EXPECT_EQ(Marked(ws.RebuildTree), (std::vector<int>{0, 1, 5, 6}));
     EXPECT_TRUE(ui.messages.empty());

@@ -42,7 +42,7 @@ TEST_F(Startup, LoadsEveryKindFromTheDefaultFolderSilently) {
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     EXPECT_FALSE(ui.endRequested);
     for (int k = 0; k < DatKindCount; ++k) {
-        const FileData& table = ws.Tables[k];
+        const FileData& table = ws.Doc.Table(k);
         EXPECT_TRUE(table.Loaded()) << k;
         EXPECT_TRUE(table.FromDefault()) << k;
         EXPECT_EQ(table.Kind(), k);
@@ -70,7 +70,7 @@ TEST_F(Startup, MissingDefaultAndDataFoldersGiveTwoMessagesInOrder) {
     EXPECT_EQ(ui.messages[0].type, MessageType::Error);
     EXPECT_TRUE(ui.endRequested);
     EXPECT_TRUE(actions.calls.empty());
-    EXPECT_FALSE(ws.Tables[0].FormatLoaded());
+    EXPECT_FALSE(ws.Doc.Table(0).FormatLoaded());
 }
 
 TEST_F(Startup, EachMissingFolderAlone) {
@@ -94,7 +94,7 @@ TEST_F(Startup, AMissingFormatFileIsNamedAndTheOtherKindsStillLoad) {
     EXPECT_EQ(Errors(), std::vector<std::string>{"Could not find a DAT format file: " + folder.Path() +
                                                  "Formats/weapons.def.\nOstrel will terminate."});
     EXPECT_TRUE(ui.endRequested);
-    for (int k = 0; k < DatKindCount; ++k) EXPECT_EQ(ws.Tables[k].Loaded(), k != KindWeapons) << k;
+    for (int k = 0; k < DatKindCount; ++k) EXPECT_EQ(ws.Doc.EditableTable(k).Loaded(), k != KindWeapons) << k;
     EXPECT_EQ(std::count(actions.calls.begin(), actions.calls.end(), "labels"), 10);
     EXPECT_EQ(actions.calls.back(), "bookmarks") << "the bookmarks are still read";
 }
@@ -106,8 +106,8 @@ TEST_F(Startup, MissingEntryListsAreEachReported) {
     EXPECT_EQ(Errors(), (std::vector<std::string>{
                             "Could not find a DAT entry list: " + folder.Path() + "Data/units.txt.\nOstrel will terminate.",
                             "Could not find a DAT entry list: " + folder.Path() + "Data/orders.txt.\nOstrel will terminate."}));
-    EXPECT_FALSE(ws.Tables[KindUnits].Loaded());
-    EXPECT_TRUE(ws.Tables[KindWeapons].Loaded());
+    EXPECT_FALSE(ws.Doc.EditableTable(KindUnits).Loaded());
+    EXPECT_TRUE(ws.Doc.EditableTable(KindWeapons).Loaded());
 }
 
 TEST_F(Startup, ProgramFilesAreFoundWithoutRegardToCase) {
@@ -137,7 +137,7 @@ TEST_F(Startup, TextFilesTooLargeToBeWhatTheyAreAreRefusedAndTheStartGoesOn) {
     EXPECT_FALSE(ui.endRequested);
     EXPECT_TRUE(ws.Hints.empty());
     EXPECT_TRUE(ws.EntryLists[KindUnits].empty()) << "the tree names the entries by number";
-    EXPECT_TRUE(ws.Tables[KindUnits].Loaded());
+    EXPECT_TRUE(ws.Doc.EditableTable(KindUnits).Loaded());
     EXPECT_FALSE(ws.Origins.empty());
 }
 
@@ -153,16 +153,16 @@ TEST_F(Startup, ABrokenFormatFileStopsTheStart) {
     EXPECT_FALSE(ws.FormCreate(actions));
     EXPECT_EQ(Errors(), std::vector<std::string>{"'abc' is not a valid integer value"});
     EXPECT_TRUE(ui.endRequested);
-    EXPECT_TRUE(ws.Tables[KindWeapons].Loaded());
-    EXPECT_FALSE(ws.Tables[KindSprites].FormatLoaded()) << "the kinds after it are not processed";
+    EXPECT_TRUE(ws.Doc.EditableTable(KindWeapons).Loaded());
+    EXPECT_FALSE(ws.Doc.Table(KindSprites).FormatLoaded()) << "the kinds after it are not processed";
     EXPECT_EQ(std::count(actions.calls.begin(), actions.calls.end(), "bookmarks"), 0);
 }
 
 TEST_F(Startup, ADefaultFileOfAnotherKindsSizeLoadsIntoThatKind) {
     folder.Write("Default/flingy.dat", Bytes(test::StartupFolder::DatSize(KindWeapons), 1));
     EXPECT_TRUE(ws.FormCreate(actions));
-    EXPECT_FALSE(ws.Tables[KindFlingy].Loaded());
-    EXPECT_EQ(ws.Tables[KindWeapons].FileName(), folder.Path() + "Default/flingy.dat");
+    EXPECT_FALSE(ws.Doc.EditableTable(KindFlingy).Loaded());
+    EXPECT_EQ(ws.Doc.Table(KindWeapons).FileName(), folder.Path() + "Default/flingy.dat");
     EXPECT_TRUE(Errors().empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(Startup, AMissingDefaultFileLeavesItsTableUnloaded) {
     Remove("Default/sprites.dat");
     EXPECT_TRUE(ws.FormCreate(actions));
     EXPECT_EQ(Errors(), std::vector<std::string>{"Target file does not exist!"});
-    EXPECT_FALSE(ws.Tables[KindSprites].Loaded());
+    EXPECT_FALSE(ws.Doc.EditableTable(KindSprites).Loaded());
     EXPECT_FALSE(ui.endRequested);
 }
 
@@ -243,21 +243,21 @@ TEST_F(PageSwitchTest, ReportsWhatTheWindowShows) {
 }
 
 TEST_F(PageSwitchTest, LoadsAnUnloadedTableFromTheDefaultFolder) {
-    ws.Tables[KindImages].SetLoaded(false);
+    ws.Doc.EditableTable(KindImages).SetLoaded(false);
     PageSwitch step = ws.ChangeTab(KindImages, 0);
-    EXPECT_TRUE(ws.Tables[KindImages].Loaded());
+    EXPECT_TRUE(ws.Doc.EditableTable(KindImages).Loaded());
     EXPECT_TRUE(step.HandedOver) << "OpenDatFile ran the page switch itself";
     EXPECT_EQ(ui.events, (std::vector<std::string>{"activate 4", "switch"}));
 }
 
 TEST_F(PageSwitchTest, AMissingDefaultFileIsReportedAndTheSwitchGoesOn) {
-    ws.Tables[KindImages].SetLoaded(false);
+    ws.Doc.EditableTable(KindImages).SetLoaded(false);
     Remove("Default/images.dat");
     PageSwitch step = ws.ChangeTab(KindImages, 0);
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{"Target file does not exist!"});
     EXPECT_FALSE(step.HandedOver);
     EXPECT_TRUE(step.TreeRebuilt);
-    EXPECT_FALSE(ws.Tables[KindImages].Loaded());
+    EXPECT_FALSE(ws.Doc.EditableTable(KindImages).Loaded());
 }
 
 TEST_F(PageSwitchTest, SortingOnlyWithTheModesAKindOffers) {
@@ -275,7 +275,7 @@ TEST_F(PageSwitchTest, SortingOnlyWithTheModesAKindOffers) {
 
 TEST_F(PageSwitchTest, ARebuildInPropertySortKeepsTheProperty) {
     ws.ChangeTab(KindFlingy, 0);
-    for (int id = 0; id < 3; ++id) ws.Tables[KindFlingy].SetValue(id, 0, 10 - id);
+    for (int id = 0; id < 3; ++id) ws.Doc.EditableTable(KindFlingy).SetValue(id, 0, 10 - id);
     ws.PropertySort({0, -1});
     EXPECT_EQ(ws.SortMode[KindFlingy], SortByProperty);
     auto& nodes = ws.EntryTrees[KindFlingy].Nodes;

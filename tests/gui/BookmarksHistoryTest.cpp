@@ -275,7 +275,7 @@ TEST_F(Marks, AHistoryItemWhoseFileIsGoneIsRemovedAfterTheError) {
     EXPECT_EQ(Captions(window->MRUD), std::vector<std::string>{kept});
     window->MRUD->actions()[0]->trigger();
     EXPECT_EQ(ws().CurrentKind, KindWeapons);
-    EXPECT_EQ(ws().Tables[KindWeapons].FileName(), kept);
+    EXPECT_EQ(ws().Doc.Table(KindWeapons).FileName(), kept);
 }
 
 TEST_F(Marks, TheWindowComesBackWithItsSizeAndMaximized) {

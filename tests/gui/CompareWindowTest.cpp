@@ -114,7 +114,7 @@ TEST_F(CompareWindow, TheKindPopupNamesTheCurrentOrTheDefaultTable) {
     EXPECT_TRUE(box->KindItems[KindWeapons]->isChecked());
     box->KindItems[KindOrders]->trigger();
     box->List->hide();
-    EXPECT_EQ(box->FileName1->text().toStdString(), window->workspace().Tables[KindOrders].FileName());
+    EXPECT_EQ(box->FileName1->text().toStdString(), window->workspace().Doc.Table(KindOrders).FileName());
     EXPECT_EQ(box->FileKind(1), KindOrders);
 
     Click(box->SetFile2ToDefault);

@@ -34,7 +34,7 @@ protected:
         ui.messages.clear();
     }
     Workspace& ws() { return window->workspace(); }
-    FileData& Table(int kind) { return ws().Tables[static_cast<size_t>(kind)]; }
+    FileData& Table(int kind) { return ws().Doc.EditableTable(kind); }
     QLineEdit* Edit(const char* name) { return static_cast<QLineEdit*>(window->Pages().EnsureControl(name)); }
     QAction* Item(const char* name) { return window->MenuItem(name); }
     QString Tab(int kind) { return window->Editors->tabText(kind); }

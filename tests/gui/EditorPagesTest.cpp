@@ -317,7 +317,7 @@ TEST_F(EditorPages, TheRankListStaysRightAfterAnImportStartedOnAnotherPage) {
                                                                          {"arr\\orders.dat", Bytes(Table(KindOrders).FileSize(), 0)}});
     ui.paths = {archive};
     window->MenuItem("OpenFile")->trigger();
-    ASSERT_TRUE(window->workspace().TblFromArchive[TblStatTxt]);
+    ASSERT_TRUE(window->workspace().Doc.TblFromArchive(TblStatTxt));
 
     Show(KindUnits, 3, UnitPageStarEdit);
     QComboBox* ranks = List("UnitRankList");

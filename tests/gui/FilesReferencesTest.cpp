@@ -51,7 +51,7 @@ protected:
         ui.messages.clear();
     }
     Workspace& ws() { return window->workspace(); }
-    FileData& Table(int kind) { return ws().Tables[static_cast<size_t>(kind)]; }
+    FileData& Table(int kind) { return ws().Doc.EditableTable(kind); }
     void PickPage(int kind) { window->Editors->setCurrentIndex(kind); }
     void Show(int kind, int id) {
         PickPage(kind);
@@ -244,7 +244,7 @@ TEST_F(Export, IntoTheArchiveKeptFromAnImport) {
     std::string archive = test::WriteArchive(folder.Path() + "mod.mpq", {{"arr\\orders.dat", Image(KindOrders, 5)}});
     ui.paths = {archive};
     Trigger("OpenFile");
-    ASSERT_NE(ws().ImportArchive, nullptr);
+    ASSERT_NE(ws().Doc.ImportArchive(), nullptr);
     EXPECT_EQ(window->Editors->tabText(KindOrders), "=Orders=");
 
     Table(KindOrders).SetValue(0, 1, 9);
@@ -254,8 +254,8 @@ TEST_F(Export, IntoTheArchiveKeptFromAnImport) {
     ExportFiles({"orders.dat"});
     EXPECT_EQ(ui.Texts(), (Texts{"Are you sure you want to export the selected files into this archive?",
                                  "Succesful export to file: " + archive}));
-    ASSERT_NE(ws().ImportArchive, nullptr) << "reopened after the export";
-    EXPECT_EQ(ws().ImportArchive->ReadFile("arr\\orders.dat"), Table(KindOrders).Encode());
+    ASSERT_NE(ws().Doc.ImportArchive(), nullptr) << "reopened after the export";
+    EXPECT_EQ(ws().Doc.ImportArchive()->ReadFile("arr\\orders.dat"), Table(KindOrders).Encode());
     EXPECT_EQ(test::SmpqExtract(archive, "arr\\orders.dat"), Table(KindOrders).Encode());
 }
 
@@ -446,7 +446,7 @@ TEST_F(Editor, ARecordCopiedInOneWindowIsPastedInAnotherTwice) {
     ASSERT_TRUE(other.Start());
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    FileData& weapons = other.workspace().Tables[KindWeapons];
+    FileData& weapons = other.workspace().Doc.EditableTable(KindWeapons);
 
     // On the units page the weapons record does not fit.
     other.SelectEntry(KindUnits, 1);

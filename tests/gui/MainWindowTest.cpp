@@ -193,18 +193,18 @@ TEST_F(Window, AMissingWeaponsFormatIsNamedAndTenKindsLoad) {
     EXPECT_EQ(ui.messages[0].text,
               "Could not find a DAT format file: " + folder.Path() + "Formats/weapons.def.\nOstrel will terminate.");
     int loaded = 0;
-    for (const FileData& table : w.workspace().Tables) loaded += table.Loaded();
+    for (const FileData& table : w.workspace().Doc.Tables()) loaded += table.Loaded();
     EXPECT_EQ(loaded, 10);
     EXPECT_TRUE(w.EndRequested());
 }
 
 TEST_F(Window, ThePageSwitchLoadsAnUnloadedTableAndShowsItsTree) {
     StartAndShow();
-    ws().Tables[KindImages].SetLoaded(false);
-    ws().Tables[KindImages].SetFileName("");
+    ws().Doc.EditableTable(KindImages).SetLoaded(false);
+    ws().Doc.EditableTable(KindImages).SetFileName("");
     PickPage(KindImages);
     EXPECT_EQ(ws().CurrentKind, KindImages);
-    EXPECT_TRUE(ws().Tables[KindImages].Loaded());
+    EXPECT_TRUE(ws().Doc.EditableTable(KindImages).Loaded());
     EXPECT_EQ(window->StatusPanel->text(), ToQt(folder.Path() + "Default/images.dat"));
     EXPECT_EQ(Tree(), window->EntryTree(KindImages));
     EXPECT_TRUE(Tree()->isVisible());
@@ -313,7 +313,7 @@ TEST_F(Window, TheViewMenuOffersTheKindsSortModes) {
     EXPECT_TRUE(window->MenuItem("SortbyID")->isChecked());
     // The property sort submenu lists the weapons' variables, flags as submenus.
     const auto items = window->SortbyProperty->actions();
-    ASSERT_EQ(items.size(), ws().Tables[KindWeapons].Varcount());
+    ASSERT_EQ(items.size(), ws().Doc.Table(KindWeapons).Varcount());
     EXPECT_EQ(items[0]->text(), "Label (stat_txt)");
     ASSERT_NE(items[3]->menu(), nullptr);
     EXPECT_EQ(items[3]->text(), "Target flags");
@@ -329,7 +329,7 @@ TEST_F(Window, TheViewMenuOffersTheKindsSortModes) {
 TEST_F(Window, SortingRebuildsTheTreeAndSwitchesMultiSelection) {
     StartAndShow();
     EXPECT_EQ(Tree()->selectionMode(), QAbstractItemView::ExtendedSelection);
-    ws().Tables[KindUnits].SetValue(3, 49, 0x01 | 0x08);  // a Zerg ground unit among the "Other" zeros
+    ws().Doc.EditableTable(KindUnits).SetValue(3, 49, 0x01 | 0x08);  // a Zerg ground unit among the "Other" zeros
     window->MenuItem("SortbyData")->trigger();
     EXPECT_EQ(ws().SortMode[KindUnits], SortByData);
     EXPECT_TRUE(Tree()->rootIsDecorated());
@@ -351,7 +351,7 @@ TEST_F(Window, SortingRebuildsTheTreeAndSwitchesMultiSelection) {
 
 TEST_F(Window, PropertySortOrdersTheTreeByTheChosenFlag) {
     StartAndShow();
-    for (int id : {5, 9}) ws().Tables[KindUnits].SetValue(id, 22, 0x04);  // flyer
+    for (int id : {5, 9}) ws().Doc.EditableTable(KindUnits).SetValue(id, 22, 0x04);  // flyer
     window->ViewMenuClick();
     QMenu* flags = window->SortbyProperty->actions()[22]->menu();
     ASSERT_NE(flags, nullptr);

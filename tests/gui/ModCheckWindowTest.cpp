@@ -4,6 +4,7 @@
 #include "gui/ModCheckWindow.h"
 #include "strings/Tbl.h"
 #include "support/EditorWindow.h"
+#include "support/DocumentSetup.h"
 
 namespace ostrel {
 namespace {
@@ -15,10 +16,10 @@ protected:
     void StartWithStrings() {
         Start();
         Workspace& ws = window->workspace();
-        for (int t = 0; t < TblKindCount; ++t) ws.Tbls[static_cast<size_t>(t)].LoadBuffer(MakeTbl({"one", "two"}));
+        for (int t = 0; t < TblKindCount; ++t) test::SetGameFile(ws, t, MakeTbl({"one", "two"}));
         Bytes icons(6 + 8 * 4, 0);
         icons[0] = 4;
-        ws.Icons.LoadBuffer(icons);
+        test::SetGameFile(ws, CustomIconsFile, icons);
     }
     ModCheckWindow* OpenCheck() {
         window->MenuItem("CheckMod")->trigger();

@@ -13,6 +13,7 @@
 
 #include "gui/OptionsBox.h"
 #include "support/EditorWindow.h"
+#include "support/DocumentSetup.h"
 
 namespace ostrel {
 namespace {
@@ -53,8 +54,8 @@ TEST_F(OptionsWindow, ShowsTheOptionsAndDisablesGraphicsChoicesWithoutTheGame) {
     EXPECT_TRUE(box->UseOldOpenDirectory->isChecked());
     EXPECT_FALSE(box->ShowSelCirclePreview->isEnabled());
     EXPECT_FALSE(box->SizePrevGRP->isEnabled());
-    EXPECT_EQ(box->Paths[TblStatTxt]->text().toStdString(), ws().Tbls[TblStatTxt].Name);
-    EXPECT_EQ(box->Paths[CustomIconsFile]->text().toStdString(), ws().Icons.Name);
+    EXPECT_EQ(box->Paths[TblStatTxt]->text().toStdString(), ws().Doc.GameTbl(TblStatTxt).Name);
+    EXPECT_EQ(box->Paths[CustomIconsFile]->text().toStdString(), ws().Doc.GameIcons().Name);
 
     box->close();
     ws().GameFound = true;
@@ -94,7 +95,7 @@ TEST_F(OptionsWindow, ABrowsedStringTableIsCheckedAndShown) {
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{"The selected file is not a TBL file. Please choose a TBL file.",
                                                     "File is not \"stat_txt.tbl\"."}));
     EXPECT_EQ(box->Paths[TblStatTxt]->text().toStdString(), right);
-    EXPECT_EQ(ws().Tbls[TblStatTxt].Name, right);
+    EXPECT_EQ(ws().Doc.GameTbl(TblStatTxt).Name, right);
 
     ui.paths = {folder.Write("mod/icons.grp", Bytes{1})};
     Click(box->LoadButtons[CustomIconsFile]);
@@ -114,12 +115,12 @@ TEST_F(OptionsWindow, DefaultPressedTwiceReloadsNothingTheSecondTime) {
     Click(box->DefaultButtons[TblImages]);
     const std::string defaultPath = ws().DefaultCustomFilePath(TblImages);
     EXPECT_EQ(box->Paths[TblImages]->text().toStdString(), defaultPath);
-    EXPECT_EQ(ws().Tbls[TblImages].Name, defaultPath);
+    EXPECT_EQ(ws().Doc.GameTbl(TblImages).Name, defaultPath);
 
-    ws().Tbls[TblImages].Data = {7};
+    test::SetGameFile(ws(), TblImages, CustomFile{ws().Doc.GameTbl(TblImages).Name, Bytes{7}});
     ws().RefillLists = {};
     Click(box->DefaultButtons[TblImages]);
-    EXPECT_EQ(ws().Tbls[TblImages].Data, Bytes{7});
+    EXPECT_EQ(ws().Doc.GameTbl(TblImages).Data, Bytes{7});
     EXPECT_FALSE(ws().RefillLists[KindImages]);
 }
 
@@ -130,7 +131,7 @@ TEST_F(OptionsWindow, APathTypedByHandLoadsOnceItNamesAFile) {
     ws().RebuildTree = {};
     box->Paths[TblStatTxt]->clear();
     QTest::keyClicks(box->Paths[TblStatTxt], QString::fromStdString(typed));
-    EXPECT_EQ(ws().Tbls[TblStatTxt].Name, typed);
+    EXPECT_EQ(ws().Doc.GameTbl(TblStatTxt).Name, typed);
     for (int kind : {0, 1, 5, 6}) EXPECT_TRUE(ws().RebuildTree[static_cast<size_t>(kind)]) << kind;
     EXPECT_TRUE(ui.messages.empty());
 }

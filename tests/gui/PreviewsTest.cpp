@@ -16,6 +16,7 @@
 #include "gui/Screenshot.h"
 #include "strings/Tbl.h"
 #include "support/Archives.h"
+#include "support/DocumentSetup.h"
 #include "support/EditorWindow.h"
 
 namespace ostrel {
@@ -203,8 +204,8 @@ TEST_F(Previews, AChangeToSeveralEntriesReportsAMissingGraphicOnce) {
 
     // Without icons: one message for the change, not one per entry.
     Workspace& ws = window->workspace();
-    ws.IconsFromArchive = false;
-    ws.Icons.Clear();
+    test::UseArchiveFile(ws, CustomIconsFile, false);
+    test::SetGameFile(ws, CustomIconsFile, CustomFile{});
     Show(KindWeapons, 0);
     SelectAlso({1, 2});
     ui.statusMessages.clear();
@@ -238,7 +239,7 @@ TEST_F(Previews, TheUnitsBoxAndGraphicStandByTheReferencePoint) {
 
 TEST_F(Previews, TheImportedIconsStandWhereTheirFramesPlaceThem) {
     StartWithMod();
-    ASSERT_TRUE(window->workspace().IconsFromArchive);
+    ASSERT_TRUE(window->workspace().Doc.IconsFromArchive());
     Show(KindWeapons, 0);
     QImage icon = Grab("WeapIconPrev");
     ASSERT_EQ(icon.size(), QSize(32, 32));

@@ -51,7 +51,7 @@ TEST(Readme, TheMainWindowShowsAModdedUnitWhole) {
     MainWindow window(ui, folder.Path());
     ASSERT_TRUE(window.Start());
 
-    FileData& units = window.workspace().Tables[KindUnits];
+    FileData& units = window.workspace().Doc.EditableTable(KindUnits);
     for (const Sample& s : SampleUnits) units.SetValue(s.entry, s.variable, s.value);
     const std::string file = folder.MakeDir("MyMod") + "units.dat";
     units.WriteDatFile(file);

@@ -49,7 +49,7 @@ protected:
             QTest::keyClick(box, Qt::Key_Tab);
     }
     QString Status() const { return window->statusBar()->currentMessage(); }
-    size_t Steps() { return window->workspace().Edits.Size(); }
+    size_t Steps() { return window->workspace().Doc.History().Size(); }
 };
 
 // ---- one typing, one value ----
@@ -75,7 +75,7 @@ TEST_P(EveryBox, TheTypedTextIsStoredAsOneStepOrNothingIs) {
     Start();
     Table(c.kind).SetValue(2, c.variable, c.before);
     Show(c.kind, 2, c.unitPage);
-    window->workspace().Edits.Clear();
+    window->workspace().Doc.ClearHistory();
     QLineEdit* box = Edit(c.box);
     TypeKeys(box, c.keys);
     Leave(box, c.byEnter);
@@ -148,7 +148,7 @@ TEST_F(Typing, AStoredFractionIsShownAndTypedBackUnchanged) {
 TEST_F(Typing, AFlagChangesByItsKeyAsOneStep) {
     Start();
     Show(KindUnits, 2, UnitPageAdvanced);
-    window->workspace().Edits.Clear();
+    window->workspace().Doc.ClearHistory();
     auto* flag = Find<QCheckBox>("UnitMov01");
     flag->setFocus();
     QTest::keyClick(flag, Qt::Key_Space);
@@ -160,13 +160,13 @@ TEST_F(Typing, ACommandsShortcutEndsTheTypingFirst) {
     Start();
     Table(KindUnits).SetValue(2, 27, 20);
     Show(KindUnits, 2);
-    window->workspace().Edits.Clear();
+    window->workspace().Doc.ClearHistory();
     QLineEdit* armor = Edit("UnitArmor");
     TypeKeys(armor, "300");
     EXPECT_EQ(Table(KindUnits).Value(2, 27), 30) << "what fits is written as it is typed";
     QTest::keyClick(armor, Qt::Key_PageDown, Qt::ControlModifier);  // the next page
     EXPECT_EQ(Table(KindUnits).Value(2, 27), 20);
-    EXPECT_EQ(window->workspace().Edits.Size(), 0u);
+    EXPECT_EQ(window->workspace().Doc.History().Size(), 0u);
 }
 
 TEST_F(Typing, TheCaptionOfARangeIsTheOneThePageShows) {

@@ -44,7 +44,7 @@ protected:
     }
     QLineEdit* Edit(const char* name) { return Find<QLineEdit>(name); }
     QComboBox* List(const char* name) { return Find<QComboBox>(name); }
-    FileData& Table(int kind) { return window->workspace().Tables[static_cast<size_t>(kind)]; }
+    FileData& Table(int kind) { return window->workspace().Doc.EditableTable(kind); }
 
     // Shows entry `id` of `kind` as a person does: the page, the unit page, the tree node.
     void Show(int kind, int id, int unitPage = UnitPageBasic) {

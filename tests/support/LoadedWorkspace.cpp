@@ -19,7 +19,7 @@ std::string LoadedWorkspace::WriteDefault(int kind, uint8_t fill) {
 }
 
 Bytes LoadedWorkspace::Image(int kind, uint8_t fill) const {
-    return Bytes(ws.Tables[static_cast<size_t>(kind)].FileSize(), fill);
+    return Bytes(ws.Doc.Table(kind).FileSize(), fill);
 }
 
 }  // namespace ostrel::test

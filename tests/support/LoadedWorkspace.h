@@ -16,7 +16,7 @@ public:
     std::string WriteDefault(int kind, uint8_t fill = 0);
     // A DAT image of the kind's size, every byte `fill`.
     Bytes Image(int kind, uint8_t fill = 0) const;
-    FileData& Table(int kind) { return ws.Tables[static_cast<size_t>(kind)]; }
+    FileData& Table(int kind) { return ws.Doc.EditableTable(kind); }
 
     ProgramFolderFixture folder;
     ScriptedUi ui;

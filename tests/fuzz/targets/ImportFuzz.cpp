@@ -20,13 +20,13 @@ OSTREL_FUZZ_TARGET(import) {
     static QuietUi ui;
     static std::unique_ptr<Workspace> ws = [] {
         auto made = std::make_unique<Workspace>(ui, fuzz::ResourcesFolder());
-        for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(made->Tables[static_cast<size_t>(k)], k, fuzz::ResourcesFolder());
+        for (int k = 0; k < DatKindCount; ++k) LoadFormatFile(made->Doc.EditableTable(k), k, fuzz::ResourcesFolder());
         return made;
     }();
     ws->Options.LoadGRPFromMPQ = (size % 2) == 0;
     ws->ImportFromArchive(fuzz::ScratchFile(data, size, ".mpq"));
-    ws->ImportArchive.reset();
-    for (const FileData& table : ws->Tables)
+    ws->Doc.CloseImportArchive();
+    for (const FileData& table : ws->Doc.Tables())
         if (table.Encode().size() != table.FileSize()) __builtin_trap();
     return 0;
 }
