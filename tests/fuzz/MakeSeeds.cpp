@@ -11,6 +11,9 @@
 #include "archives/Palette.h"
 #include "archives/Patch.h"
 #include "config/IniFile.h"
+#include "dat/ExtDat.h"
+#include "dat/ExtDatClassic.h"
+#include "dat/ExtDatFields.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "editor/Clipboard.h"
@@ -68,6 +71,18 @@ int main(int argc, char** argv) {
     tables[KindUnits].Decode(Pattern(tables[KindUnits].FileSize(), 1));
     Put("clipboard", "units.clip", MakeClipRecord(tables[KindUnits], KindUnits, 0));
     Put("dat", "short.dat", Pattern(100, 9));
+
+    // Extended tables, the kind in front.
+    auto putExtended = [](const ExtTable& table) {
+        Bytes bytes = table.Write();
+        bytes.insert(bytes.begin(), static_cast<uint8_t>(table.Kind()));
+        Put("extdat", ExtKindName(table.Kind()) + ".dat", bytes);
+    };
+    for (int k : {KindMapdata, KindTechdata, KindPortdata}) putExtended(ExtendClassic(tables[static_cast<size_t>(k)]));
+    ExtTable buttons = ExtTable::Empty(KindButtons, 3);
+    buttons.SetList(0x03, 1, {5, 6});
+    buttons.SetList(0x08, 2, {7});
+    putExtended(buttons);
 
     Put("tbl", "strings.tbl", MakeTbl({"Terran Marine", "<3>Hotkey\x01", "", "Zerg Zergling"}));
     Put("tbl", "shared.tbl", Bytes{3, 0, 8, 0, 8, 0, 10, 0, 'a', 0, 'b', 0});
