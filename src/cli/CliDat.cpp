@@ -2,16 +2,26 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "cli/CliExtended.h"
 #include "cli/CliTables.h"
 #include "dat/FormatFiles.h"
 #include "dat/Kinds.h"
 #include "tools/TableCsv.h"
 #include "util/Error.h"
 #include "util/FileIo.h"
+#include "util/Text.h"
 
 namespace ostrel::cli {
 
 namespace {
+
+// A variable by its number or its caption (letter case aside).
+long long VariableNumber(const Lines& lines, int varcount, const std::string& text) {
+    for (int v = 0; v < varcount; ++v)
+        if (!text.empty() && (text[0] < '0' || text[0] > '9') && text[0] != '-' && EqualsNoCase(VariableCaption(lines, v), text))
+            return v;
+    return ParseNumber(text, "VAR");
+}
 
 int Formats_(Context& c) {
     if (!c.args.empty()) throw UsageError("takes no arguments");
@@ -26,6 +36,8 @@ int Formats_(Context& c) {
 
 int Info(Context& c) {
     if (c.args.size() != 1) throw UsageError("needs one file");
+    Bytes bytes = ReadDatBytes(c.args[0]);
+    if (IsExtendedTable(bytes)) return InfoExtended(c, c.args[0], std::move(bytes));
     Formats formats = LoadFormats(c.programDir);
     int kind = LoadDat(formats, c.args[0]);
     c.out << kind << ' ' << DatFileName(kind) << '\n';
@@ -36,6 +48,8 @@ int Dump(Context& c) {
     std::string entryText = TakeOption(c.args, "--entry");
     bool csv = TakeFlag(c.args, "--csv");
     if (c.args.size() != 1) throw UsageError("needs one file");
+    Bytes bytes = ReadDatBytes(c.args[0]);
+    if (IsExtendedTable(bytes)) return DumpExtended(c, c.args[0], std::move(bytes), entryText, csv);
     Formats formats = LoadFormats(c.programDir);
     int kind = LoadDat(formats, c.args[0]);
     const FileData& t = formats.tables[kind];
@@ -68,11 +82,13 @@ int Set(Context& c) {
     std::string output = TakeOption(c.args, "--output", "-o");
     if (c.args.size() != 4) throw UsageError("needs FILE ENTRY VAR VALUE");
     long long e = ParseNumber(c.args[1], "ENTRY");
-    long long v = ParseNumber(c.args[2], "VAR");
+    Bytes bytes = ReadDatBytes(c.args[0]);
+    if (IsExtendedTable(bytes)) return SetExtended(c, std::move(bytes), output);
     long long value = ParseNumber(c.args[3], "VALUE");
     Formats formats = LoadFormats(c.programDir);
     int kind = LoadDat(formats, c.args[0]);
     FileData& t = formats.tables[kind];
+    long long v = VariableNumber(formats.lines[kind], t.Varcount(), c.args[2]);
     if (e < 0 || e >= t.OutputEntrycount())
         throw Error("Entry " + c.args[1] + " does not exist: " + DatFileName(kind) + " has entries 0 to " +
                     std::to_string(t.OutputEntrycount() - 1) + ".");
@@ -93,10 +109,12 @@ int Set(Context& c) {
 }
 
 Registrar formatsCommand({"formats", "", "one line per kind: number, file name, entries, variables, file size", Formats_});
-Registrar infoCommand({"info", "FILE", "the kind of a DAT file, recognised by its size", Info});
+Registrar infoCommand({"info", "FILE", "the kind of a DAT file, recognised by its size (an extended one by its name, with its entries and fields)", Info});
 Registrar dumpCommand({"dump", "FILE [--entry N] [--csv]", "the values of a DAT file with the variables' captions", Dump});
 Registrar setCommand({"set", "FILE ENTRY VAR VALUE [-o OUT]",
-                      "change one value and write the table (to OUT, or back to FILE safely)", Set});
+                      "change one value (VAR by number or name; a list of an extended table as a;b;c) and write the "
+                      "table (to OUT, or back to FILE safely)",
+                      Set});
 
 }  // namespace
 

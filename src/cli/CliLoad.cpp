@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/Cli.h"
+#include "cli/CliExtended.h"
 #include "cli/CliTables.h"
 #include "tools/TableCsv.h"
 #include "util/Error.h"
@@ -15,6 +16,8 @@ namespace {
 int Load(Context& c) {
     std::string output = TakeOption(c.args, "--output", "-o");
     if (c.args.size() != 2) throw UsageError("needs the DAT file and the CSV file");
+    Bytes bytes = ReadDatBytes(c.args[0]);
+    if (IsExtendedTable(bytes)) return LoadExtended(c, std::move(bytes), output);
     Formats formats = LoadFormats(c.programDir);
     const int kind = LoadDat(formats, c.args[0]);
     Bytes text = ReadWholeFile(c.args[1]);

@@ -35,10 +35,7 @@ std::string TableCsvLine(const FileData& table, int entry) {
 
 namespace {
 
-struct Record {
-    int Line = 0;  // the line the record starts on, from 1
-    std::vector<std::string> Fields;
-};
+using Record = CsvRecord;
 
 [[noreturn]] void Fault(int line, int column, const std::string& what) {
     throw Error("line " + std::to_string(line) + (column > 0 ? ", column " + std::to_string(column) : "") + ": " + what);
@@ -114,11 +111,15 @@ std::optional<long long> WholeNumber(const std::string& text) {
 
 }  // namespace
 
-int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& text) {
+std::vector<CsvRecord> ReadCsvRecords(const std::string& text) {
     // Spreadsheets save UTF-8 text with a byte-order mark in front.
     static constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     const bool marked = std::string_view(text).starts_with(ByteOrderMark);
-    const std::vector<Record> records = ReadRecords(marked ? text.substr(ByteOrderMark.size()) : text);
+    return ReadRecords(marked ? text.substr(ByteOrderMark.size()) : text);
+}
+
+int LoadTableCsv(FileData& table, const Lines& formatLines, const std::string& text) {
+    const std::vector<Record> records = ReadCsvRecords(text);
     if (records.empty()) Fault(1, 0, "the text is empty; it needs a header line \"entry,...\"");
     const std::string kind = DatFileName(table.Kind());
 

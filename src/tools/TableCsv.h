@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "dat/FileData.h"
 #include "util/Lines.h"
@@ -14,6 +15,15 @@ namespace ostrel {
 std::string CsvField(const std::string& text);
 std::string TableCsvHeader(const Lines& formatLines, int varcount);
 std::string TableCsvLine(const FileData& table, int entry);
+
+// The records of comma-separated text, a byte-order mark in front skipped: fields in double quotes
+// may hold commas, line breaks and doubled quotes; empty lines are skipped. Throws Error naming the
+// line and column of a quote out of place.
+struct CsvRecord {
+    int Line = 0;  // the line the record starts on, from 1
+    std::vector<std::string> Fields;
+};
+std::vector<CsvRecord> ReadCsvRecords(const std::string& text);
 
 // Reads text of that form into `table`. The lines may name any of the table's entries, each once,
 // and the columns "entry" and any of the variables in any order, by caption (several variables
