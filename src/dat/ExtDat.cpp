@@ -44,6 +44,17 @@ uint64_t PerEntry(const FieldInfo& info) {
 
 std::string Bytes_(uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
+template <int W>
+void ReadInts(const uint8_t* from, uint64_t step, uint32_t count, int32_t* to, size_t stride) {
+    for (uint32_t e = 0; e < count; ++e, from += step, to += stride)
+        *to = static_cast<int32_t>(static_cast<uint32_t>(LoadLe(from, W)));
+}
+
+template <int W>
+void WriteInts(const int32_t* from, size_t stride, uint32_t count, uint8_t* to, uint64_t step) {
+    for (uint32_t e = 0; e < count; ++e, from += stride, to += step) StoreLe(to, W, static_cast<uint32_t>(*from));
+}
+
 }  // namespace
 
 void CheckFits(int64_t value, int width, const std::string& what) {
@@ -209,6 +220,50 @@ void ExtTable::SetValue(uint16_t id, uint32_t e, int part, int64_t value) {
     if (!info && field.Count() != entries_)
         throw Error(FieldLabel(kind_, id) + " holds no single value per entry; it is kept as it is.");
     Put(field, uint64_t{e} * per + static_cast<uint64_t>(part), value, FieldLabel(kind_, id));
+}
+
+void ExtTable::ReadColumn(uint16_t id, int part, int32_t* to, size_t stride) const {
+    const FieldInfo* info = FindField(kind_, id);
+    const ExtField* field = Field(id);
+    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
+    if (!field || field->Count() < uint64_t{entries_} * per) {
+        for (uint32_t e = 0; e < entries_; ++e) to[e * stride] = static_cast<int32_t>(Value(id, e, part));
+        return;
+    }
+    const int width = field->Width();
+    const uint8_t* from = DataOf(*field).data() + static_cast<uint64_t>(part) * static_cast<uint64_t>(width);
+    const uint64_t step = per * static_cast<uint64_t>(width);
+    switch (width) {
+    case 1: ReadInts<1>(from, step, entries_, to, stride); break;
+    case 2: ReadInts<2>(from, step, entries_, to, stride); break;
+    case 4: ReadInts<4>(from, step, entries_, to, stride); break;
+    default: ReadInts<8>(from, step, entries_, to, stride); break;
+    }
+}
+
+void ExtTable::WriteColumn(uint16_t id, int part, const int32_t* from, size_t stride) {
+    const FieldInfo* info = FindField(kind_, id);
+    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
+    ExtField* field = MutableField(id);
+    if (!field || field->Count() < uint64_t{entries_} * per) {
+        for (uint32_t e = 0; e < entries_; ++e) SetValue(id, e, part, static_cast<uint32_t>(from[e * stride]));
+        return;
+    }
+    const int width = field->Width();
+    if (width < 4) {
+        const uint64_t highest = WidthMaximum(width);
+        for (uint32_t e = 0; e < entries_; ++e)
+            if (static_cast<uint32_t>(from[e * stride]) > highest)
+                CheckFits(static_cast<uint32_t>(from[e * stride]), width, FieldLabel(kind_, id));
+    }
+    uint8_t* to = DataOf(*field).data() + static_cast<uint64_t>(part) * static_cast<uint64_t>(width);
+    const uint64_t step = per * static_cast<uint64_t>(width);
+    switch (width) {
+    case 1: WriteInts<1>(from, stride, entries_, to, step); break;
+    case 2: WriteInts<2>(from, stride, entries_, to, step); break;
+    case 4: WriteInts<4>(from, stride, entries_, to, step); break;
+    default: WriteInts<8>(from, stride, entries_, to, step); break;
+    }
 }
 
 std::vector<uint64_t> ExtTable::Requirements(uint16_t bufferId, uint32_t e) const {

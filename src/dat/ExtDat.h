@@ -59,6 +59,13 @@ public:
     // Throws Error when the value does not fit the field's width in this table.
     void SetValue(uint16_t id, uint32_t e, int part, int64_t value);
 
+    // Entries' integer `part` of a single or several field in bulk, as a model of the table decodes
+    // and encodes them: entry e's value at to[e * stride] (from[e * stride]), each cut to 32 bits,
+    // the field's default for a field the table lacks. Writing a value that does not fit throws Error
+    // before anything changes.
+    void ReadColumn(uint16_t id, int part, int32_t* to, size_t stride) const;
+    void WriteColumn(uint16_t id, int part, const int32_t* from, size_t stride);
+
     // A requirement list: the opcodes from entry e's offset up to and with 0xFFFF; empty when the
     // entry's offset is 0 (no requirement).
     std::vector<uint64_t> Requirements(uint16_t bufferId, uint32_t e) const;

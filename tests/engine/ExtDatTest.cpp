@@ -248,6 +248,30 @@ TEST(ExtDat, AMissingFieldReadsItsDefaultAndIsAddedOnlyWhenSet) {
     EXPECT_EQ(back.Field(0x41), nullptr);
 }
 
+TEST(ExtDat, ColumnsAreDecodedAndEncodedInBulkAsTheValuesOneByOne) {
+    ExtSpec spec = test::ExtTableOfKind(KindUnits, 300);
+    std::erase_if(spec.Fields, [](const test::RawField& f) { return f.Id == 0x46; });
+    const Bytes bytes = WriteExtTable(spec);
+    ExtTable table = ExtTable::Read(bytes, KindUnits, "units.dat");
+    const size_t stride = 3;
+    std::vector<int32_t> values(300 * stride);
+    for (auto [id, part] : {std::pair<uint16_t, int>{0x26, 2}, {0x08, 0}, {0x46, 0}}) {
+        table.ReadColumn(id, part, values.data() + 1, stride);
+        for (uint32_t e = 0; e < 300; ++e) ASSERT_EQ(static_cast<uint32_t>(values[e * stride + 1]), table.Value(id, e, part)) << id;
+        table.WriteColumn(id, part, values.data() + 1, stride);
+    }
+    EXPECT_EQ(table.Write(), bytes);  // the defaults of a missing field add no field
+
+    table.ReadColumn(0x26, 2, values.data(), stride);
+    values[299 * stride] = 9;
+    table.WriteColumn(0x26, 2, values.data(), stride);
+    EXPECT_EQ(table.Value(0x26, 299, 2), 9u);
+    EXPECT_EQ(table.Value(0x26, 299, 3), ExtTable::Read(bytes, KindUnits, "units.dat").Value(0x26, 299, 3));
+    values[0] = 70000;
+    EXPECT_THROW(table.WriteColumn(0x26, 2, values.data(), stride), Error);
+    EXPECT_EQ(table.Value(0x26, 0, 2), ExtTable::Read(bytes, KindUnits, "units.dat").Value(0x26, 0, 2));
+}
+
 struct Damage {
     const char* name;
     void (*spoil)(ExtSpec&);
