@@ -109,6 +109,9 @@ ExtTable ExtTable::Read(Bytes bytes, int kind, const std::string& name) {
         if (uint64_t{field.Offset} + field.Length > bytes.size())
             refuse(label + " lies outside the file (bytes " + std::to_string(field.Offset) + " to " +
                    std::to_string(uint64_t{field.Offset} + field.Length) + " of " + Bytes_(bytes.size()) + ").");
+        const uint64_t descriptorsEnd = HeaderSize + fieldCount * DescriptorSize;
+        if (field.Length > 0 && field.Offset < descriptorsEnd)
+            refuse(label + " lies over the header and the field descriptors (bytes 0 to " + std::to_string(descriptorsEnd) + ").");
         const auto width = static_cast<uint64_t>(field.Width());
         if (field.Length % width != 0)
             refuse("the length of " + label + ", " + Bytes_(field.Length) + ", is not a multiple of its width (" +
@@ -284,8 +287,11 @@ void ExtTable::SetRequirements(uint16_t bufferId, uint32_t e, std::vector<uint64
     const FieldInfo* info = FindField(kind_, bufferId);
     if (!info || info->Shape != FieldShape::RequirementBuffer)
         throw Error(FieldLabel(kind_, bufferId) + " holds no requirements.");
+    // A list that runs to the end of the buffer unterminated is shown, and taken back, as it is.
+    const std::vector<uint64_t> current = Requirements(bufferId, e);
+    if (opcodes == current) return;
     if (!opcodes.empty() && opcodes.back() != RequirementEnd) opcodes.push_back(RequirementEnd);
-    if (opcodes == Requirements(bufferId, e)) return;
+    if (opcodes == current) return;
     if (opcodes.empty()) {
         SetValue(info->Offset, e, 0, 0);
         return;

@@ -11,12 +11,16 @@ namespace ostrel {
 
 namespace {
 
+// A whole number from the lowest signed to the highest unsigned eight-byte one, kept as its bits.
 int64_t Number(std::string_view text, const ExtColumn& column) {
+    const char* end = text.data() + text.size();
     int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        throw Error("\"" + std::string(text) + "\" is not a whole number (" + column.Name + ").");
-    return value;
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (!text.empty() && ec == std::errc() && at == end) return value;
+    uint64_t high = 0;
+    auto [highAt, highEc] = std::from_chars(text.data(), end, high);
+    if (!text.empty() && highEc == std::errc() && highAt == end) return static_cast<int64_t>(high);
+    throw Error("\"" + std::string(text) + "\" is not a whole number (" + column.Name + ").");
 }
 
 std::vector<uint64_t> Items(const std::string& text, const ExtColumn& column) {

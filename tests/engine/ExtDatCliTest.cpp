@@ -146,6 +146,14 @@ TEST_F(ExtDatCli, ExtendAndClassicTurnATableAroundAndRefuseWhatDoesNotFit) {
     // The same values: no difference between the classic table and its extended form.
     EXPECT_EQ(Run("diff classic.dat units.dat").status, 0) << Err();
 
+    // A classic table's dump loads into its extended form, each value where its variable lies.
+    WriteFileSafely(dir.File("zero.dat"), Bytes(19876, 0));
+    MakeFolder(dir.File("z"));
+    ASSERT_EQ(Run("extend zero.dat -o z/units.dat").status, 0) << Err();
+    ASSERT_EQ(Run("dump classic.dat --csv > classic.csv").status, 0) << Err();
+    ASSERT_EQ(Run("load z/units.dat classic.csv").status, 0) << Err();
+    EXPECT_EQ(ReadWholeFile(dir.File("z/units.dat")), ReadWholeFile(dir.File("units.dat")));
+
     ModUnits("mod/units.dat");
     EXPECT_EQ(Run("classic mod/units.dat -o mod/classic.dat").status, 1);
     EXPECT_NE(Err().find("units entry 228 does not fit"), std::string::npos) << Err();

@@ -284,6 +284,7 @@ TEST(ExtDat, DamagedHeadersAreRefusedNamingTheFileAndTheField) {
         {"descriptors past the end", [](ExtSpec& s) { s.FieldCount = 5000; }, "5000 fields run past the end"},
         {"data outside", [](ExtSpec& s) { test::FindRaw(s, 0x05)->Offset = 0xFFFFFFF0u; }, "field 0x05 (Direction) lies outside the file"},
         {"length outside", [](ExtSpec& s) { test::FindRaw(s, 0x4a)->Length = 0xFFFFFFFFu; }, "field 0x4a lies outside the file"},
+        {"over the descriptors", [](ExtSpec& s) { test::FindRaw(s, 0x4a)->Offset = 12; }, "field 0x4a lies over the header and the field descriptors"},
         {"twice", [](ExtSpec& s) { test::FindRaw(s, 0x07)->Id = 0x05; }, "field 0x05 (Direction) is described twice"},
         {"not a multiple", [](ExtSpec& s) { test::FindRaw(s, 0x4a)->Data.push_back(0); }, "field 0x4a, 21 bytes, is not a multiple of its width (2 bytes)"},
         {"single of another count", [](ExtSpec& s) { test::FindRaw(s, 0x07)->Data.resize(18); }, "field 0x07 (Shields) holds 18 bytes where 10 entries take 20 bytes"},
@@ -435,6 +436,24 @@ TEST(ExtDatColumns, ColumnsNameEveryIntegerListAndRequirementBuffer) {
     for (const ExtColumn& column : ExtColumns(same))
         for (uint32_t e = 0; e < 6; ++e) SetExtCell(same, column, e, ExtCellText(same, column, e));
     EXPECT_EQ(same.Write(), bytes);
+}
+
+TEST(ExtDatColumns, EveryCellTakesBackWhatItShows) {
+    // Eight-byte values above the signed range, and requirements in a one-byte buffer that never
+    // ends a list (no 0xFFFF fits there).
+    ExtSpec spec = test::ExtTableOfKind(KindOrders, 4);
+    spec.Fields.push_back(test::Raw(0x40, 3, test::Integers({UINT64_MAX, 1, 2, 3}, 8)));
+    test::FindRaw(spec, 0x20)->Flags = 0;
+    test::FindRaw(spec, 0x20)->Data = {0, 5, 6, 7};
+    test::FindRaw(spec, 0x11)->Data = test::Integers({1, 0, 2, 0}, 2);
+    const Bytes bytes = WriteExtTable(spec);
+    ExtTable table = ExtTable::Read(bytes, KindOrders, "orders.dat");
+    const std::vector<ExtColumn> columns = ExtColumns(table);
+    EXPECT_EQ(ExtCellText(table, columns.back(), 0), "18446744073709551615");
+    EXPECT_EQ(ExtCellText(table, columns[static_cast<size_t>(FindExtColumn(columns, "Requirements"))], 0), "5;6;7");
+    for (const ExtColumn& column : columns)
+        for (uint32_t e = 0; e < 4; ++e) SetExtCell(table, column, e, ExtCellText(table, column, e));
+    EXPECT_EQ(table.Write(), bytes);
 }
 
 }  // namespace
