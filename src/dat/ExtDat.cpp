@@ -144,6 +144,11 @@ const ExtField* ExtTable::Field(uint16_t id) const {
 
 ExtField* ExtTable::MutableField(uint16_t id) { return const_cast<ExtField*>(std::as_const(*this).Field(id)); }
 
+uint64_t ExtTable::IntegersPerEntry(uint16_t id) const {
+    const FieldInfo* info = FindField(kind_, id);
+    return info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
+}
+
 size_t ExtTable::UnknownFieldCount() const {
     return static_cast<size_t>(std::count_if(fields_.begin(), fields_.end(),
                                              [&](const ExtField& f) { return !FindField(kind_, f.Id); }));
@@ -165,11 +170,12 @@ uint64_t ExtTable::Get(const ExtField& field, uint64_t i) const {
 }
 
 uint64_t ExtTable::Value(uint16_t id, uint32_t e, int part) const {
-    const FieldInfo* info = FindField(kind_, id);
     const ExtField* field = Field(id);
-    if (!field) return info ? info->Default : 0;
-    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
-    return Get(*field, uint64_t{e} * per + static_cast<uint64_t>(part));
+    if (!field) {
+        const FieldInfo* info = FindField(kind_, id);
+        return info ? info->Default : 0;
+    }
+    return Get(*field, uint64_t{e} * IntegersPerEntry(id) + static_cast<uint64_t>(part));
 }
 
 ExtField& ExtTable::AddField(uint16_t id, int width, uint64_t count, uint64_t fill) {
@@ -214,10 +220,10 @@ void ExtTable::Resize(ExtField& field, uint64_t count) {
 
 void ExtTable::SetValue(uint16_t id, uint32_t e, int part, int64_t value) {
     const FieldInfo* info = FindField(kind_, id);
+    const uint64_t per = IntegersPerEntry(id);
     if (e >= entries_)
         throw Error("Entry " + std::to_string(e) + " does not exist: " + ExtKindName(kind_) + " has entries 0 to " +
                     std::to_string(int64_t{entries_} - 1) + ".");
-    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
     if (!Field(id) && info && static_cast<uint64_t>(value) == info->Default) return;
     ExtField& field = FieldForValue(id, uint64_t{entries_} * per);
     if (!info && field.Count() != entries_)
@@ -226,9 +232,8 @@ void ExtTable::SetValue(uint16_t id, uint32_t e, int part, int64_t value) {
 }
 
 void ExtTable::ReadColumn(uint16_t id, int part, int32_t* to, size_t stride) const {
-    const FieldInfo* info = FindField(kind_, id);
     const ExtField* field = Field(id);
-    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
+    const uint64_t per = IntegersPerEntry(id);
     if (!field || field->Count() < uint64_t{entries_} * per) {
         for (uint32_t e = 0; e < entries_; ++e) to[e * stride] = static_cast<int32_t>(Value(id, e, part));
         return;
@@ -245,8 +250,7 @@ void ExtTable::ReadColumn(uint16_t id, int part, int32_t* to, size_t stride) con
 }
 
 void ExtTable::WriteColumn(uint16_t id, int part, const int32_t* from, size_t stride) {
-    const FieldInfo* info = FindField(kind_, id);
-    const uint64_t per = info ? std::max<uint64_t>(PerEntry(*info), 1) : 1;
+    const uint64_t per = IntegersPerEntry(id);
     ExtField* field = MutableField(id);
     if (!field || field->Count() < uint64_t{entries_} * per) {
         for (uint32_t e = 0; e < entries_; ++e) SetValue(id, e, part, static_cast<uint32_t>(from[e * stride]));

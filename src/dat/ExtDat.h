@@ -91,6 +91,8 @@ private:
     std::span<uint8_t> DataOf(ExtField& field);
     std::span<const uint8_t> DataOf(const ExtField& field) const;
     ExtField* MutableField(uint16_t id);
+    // 1, or the number of integers per entry of a field of several.
+    uint64_t IntegersPerEntry(uint16_t id) const;
     ExtField& FieldForValue(uint16_t id, uint64_t count);
     void Put(ExtField& field, uint64_t i, int64_t value, const std::string& what);
     void Resize(ExtField& field, uint64_t count);
