@@ -15,6 +15,9 @@ namespace {
 constexpr size_t HeaderSize = 16;
 constexpr size_t DescriptorSize = 12;
 constexpr uint16_t RequirementEnd = 0xFFFF;
+// Mods' largest tables have 65,535 entries; a count far beyond would have a field set in a table
+// that lacks it take gigabytes.
+constexpr uint32_t MaxEntries = 1024 * 1024;
 
 uint64_t LoadLe(const uint8_t* at, int width) {
     uint64_t value = 0;
@@ -91,6 +94,9 @@ ExtTable ExtTable::Read(Bytes bytes, int kind, const std::string& name) {
     if (table.major_ != MajorVersion)
         refuse("it is of version " + std::to_string(table.major_) + "." + std::to_string(table.minor_) +
                "; Ostrel reads version 1 tables.");
+    if (table.entries_ > MaxEntries)
+        refuse("it claims " + std::to_string(table.entries_) + " entries; Ostrel reads tables of up to " +
+               std::to_string(MaxEntries) + ".");
     if (HeaderSize + fieldCount * DescriptorSize > bytes.size())
         refuse("the descriptors of its " + std::to_string(fieldCount) + " fields run past the end of the file (" +
                Bytes_(bytes.size()) + ").");

@@ -281,6 +281,7 @@ struct Damage {
 TEST(ExtDat, DamagedHeadersAreRefusedNamingTheFileAndTheField) {
     const Damage cases[] = {
         {"version 2", [](ExtSpec& s) { s.Major = 2; }, "version 2.5"},
+        {"too many entries", [](ExtSpec& s) { s.Entries = 0x0F000003; s.Fields.clear(); }, "it claims 251658243 entries"},
         {"descriptors past the end", [](ExtSpec& s) { s.FieldCount = 5000; }, "5000 fields run past the end"},
         {"data outside", [](ExtSpec& s) { test::FindRaw(s, 0x05)->Offset = 0xFFFFFFF0u; }, "field 0x05 (Direction) lies outside the file"},
         {"length outside", [](ExtSpec& s) { test::FindRaw(s, 0x4a)->Length = 0xFFFFFFFFu; }, "field 0x4a lies outside the file"},
