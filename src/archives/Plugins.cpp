@@ -100,13 +100,13 @@ bool PluginList::AddPlugin(const std::string& path) {
     }
     record.Ready = plugin.ReadyForPatch();
     if (!record.Ready) {
-        ui_.CaptionedMessage("Information", MessageType::Information,
+        ui_.CaptionedMessage("Information", MessageType::Plain,
                              "This plugin requires configuration!\nThe configuration dialog of the selected plugin will "
                              "now be called!");
         bool failed = false;
         record.Ready = ConfigureUntilReady(plugin, failed);
         if (failed)
-            ui_.CaptionedMessage("Error: MPQDraft Plugin Configuration", MessageType::Information,
+            ui_.CaptionedMessage("Error: MPQDraft Plugin Configuration", MessageType::Plain,
                                  "Plugin configuration failed!");
         if (!record.Ready) return false;
     }
@@ -139,7 +139,7 @@ bool PluginList::ReconfigurePlugin(size_t index) {
 void PluginList::ConfigurePlugin(size_t index) {
     if (index >= records_.size()) return;
     if (!ReconfigurePlugin(index))
-        ui_.CaptionedMessage("Error: Configuration Fail", MessageType::Information,
+        ui_.CaptionedMessage("Error: Configuration Fail", MessageType::Plain,
                              "The selected plugin was unable to complete configuration.  It has been removed to "
                              "prevent errors.");
 }

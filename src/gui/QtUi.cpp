@@ -30,6 +30,7 @@ QMessageBox::Icon IconOf(MessageType type) {
     case MessageType::Information: return QMessageBox::Information;
     case MessageType::Confirmation: return QMessageBox::Question;
     case MessageType::Warning: return QMessageBox::Warning;
+    case MessageType::Plain: return QMessageBox::NoIcon;
     }
     return QMessageBox::NoIcon;
 }
@@ -40,6 +41,7 @@ QString TitleOf(MessageType type) {
     case MessageType::Information: return "Information";
     case MessageType::Confirmation: return "Confirm";
     case MessageType::Warning: return "Warning";
+    case MessageType::Plain: return "Information";
     }
     return {};
 }

@@ -5,7 +5,8 @@
 
 namespace ostrel {
 
-enum class MessageType { Error, Information, Confirmation, Warning };
+// Plain: a note with no icon, under a caption of its own.
+enum class MessageType { Error, Information, Confirmation, Warning, Plain };
 
 // Buttons of a message box, combinable; the answer is the one button pressed.
 enum Button : unsigned {

@@ -161,6 +161,9 @@ TEST_F(Plugins, ConfigurationRunsUntilReadyOrGivenUp) {
     EXPECT_EQ(ui.Texts(), (std::vector<std::string>{configText, "Plugin configuration failed!"}));
     EXPECT_EQ(ui.messages[0].caption, "Information");
     EXPECT_EQ(ui.messages[1].caption, "Error: MPQDraft Plugin Configuration");
+    // Both notes come without an icon.
+    EXPECT_EQ(ui.messages[0].type, MessageType::Plain);
+    EXPECT_EQ(ui.messages[1].type, MessageType::Plain);
     EXPECT_EQ(list.Records().size(), 1u);
 }
 
@@ -181,6 +184,8 @@ TEST_F(Plugins, ReconfiguringFetchesTheModulesAgainOrRemovesThePlugin) {
     EXPECT_EQ(ui.Texts(), std::vector<std::string>{
                               "The selected plugin was unable to complete configuration.  It has been removed to "
                               "prevent errors."});
+    EXPECT_EQ(ui.messages[0].caption, "Error: Configuration Fail");
+    EXPECT_EQ(ui.messages[0].type, MessageType::Plain);
     ASSERT_EQ(list.Records().size(), 1u);
     EXPECT_EQ(list.Records()[0].Name, "Fake");
     EXPECT_EQ(list.Records()[0].PluginId, 2u);
