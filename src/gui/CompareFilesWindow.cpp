@@ -20,6 +20,7 @@
 #include "gui/CompareResultModel.h"
 #include "gui/MergeDialog.h"
 #include "gui/QtText.h"
+#include "workspace/ImportDescription.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -192,8 +193,21 @@ void CompareFilesWindow::FormShow() {
 }
 
 void CompareFilesWindow::SetSide(int file, const CompareSide& side) {
-    NameBox(file)->setText(ToQt(side.Name));
+    // A table imported from an archive is named by its description; the box shows it without the
+    // marks and keeps the name for the run.
+    const QString shown = ToQt(ShownTableName(side.Name));
+    NameBox(file)->setText(shown);
     NameBox(file)->setProperty("tag", side.Kind);
+    NameBox(file)->setProperty("table", ToQt(side.Name));
+    NameBox(file)->setProperty("shownTable", shown);
+}
+
+CompareSide CompareFilesWindow::ChosenSide(int file) const {
+    const QLineEdit* box = NameBox(file);
+    // Text typed over the shown name is a path of its own.
+    if (box->text() == box->property("shownTable").toString())
+        return {FromQt(box->property("table").toString()), FileKind(file)};
+    return {FromQt(box->text()), FileKind(file)};
 }
 
 void CompareFilesWindow::EnableMergeOptions() {
@@ -240,8 +254,8 @@ void CompareFilesWindow::DATListClickExecute(int kind) {
 
 void CompareFilesWindow::ActionButtonClick() {
     CompareRequest request;
-    request.File1 = {FromQt(FileName1->text()), FileKind(1)};
-    request.File2 = {FromQt(FileName2->text()), FileKind(2)};
+    request.File1 = ChosenSide(1);
+    request.File2 = ChosenSide(2);
     request.Merge = ActionMerge->isChecked();
     request.Source = SourceFile1->isChecked()     ? MergeSource::File1
                      : SourceFile2->isChecked()   ? MergeSource::File2

@@ -75,6 +75,8 @@ protected:
 private:
     void FormShow();
     void SetSide(int file, const CompareSide& side);
+    // The side a name box stands for: the table it was given, or the path typed into it.
+    CompareSide ChosenSide(int file) const;
     QLineEdit* NameBox(int file) const { return file == 1 ? FileName1 : FileName2; }
     void EnableMergeOptions();
     QWidget* BuildFileRow(int file);

@@ -18,6 +18,7 @@
 #include "gui/CompareResultModel.h"
 #include "gui/MergeDialog.h"
 #include "support/EditorWindow.h"
+#include "workspace/ImportDescription.h"
 
 namespace ostrel {
 namespace {
@@ -124,6 +125,27 @@ TEST_F(CompareWindow, TheKindPopupNamesTheCurrentOrTheDefaultTable) {
     EXPECT_EQ(box->FileName2->text().toStdString(), folder.Path() + "Default/sprites.dat");
     EXPECT_EQ(box->FileKind(2), KindSprites);
     EXPECT_EQ(box->FileKind(1), KindOrders);
+}
+
+TEST_F(CompareWindow, AnImportedTableIsNamedWithoutItsMarksAndStillCompared) {
+    FileData& units = window->workspace().Tables[KindUnits];
+    units.SetFileName(ImportDescription("units.dat", "/mods/my.mpq"));
+    units.SetFromArchive(true);
+    units.SetFromDefault(false);
+    units.SetValue(0, 8, units.Value(0, 8) + 256);
+
+    FromPopup(box->SetFile1ToCurrent, KindUnits);
+    EXPECT_EQ(box->FileName1->text(), "units.dat imported from: /mods/my.mpq");
+    FromPopup(box->SetFile2ToDefault, KindUnits);
+    Click(box->ActionButton);
+    EXPECT_TRUE(ui.messages.empty()) << ui.Texts().front();
+    ASSERT_GE(RowCount(), 2);
+    EXPECT_EQ(Cell(1, 0), "Hit points (x256)");
+
+    // Typed over, the box names a path of its own.
+    box->FileName1->setText(box->FileName1->text() + "x");
+    Click(box->ActionButton);
+    EXPECT_EQ(ui.Texts(), std::vector<std::string>{"At least 1 file does not exist!"});
 }
 
 TEST_F(CompareWindow, ComparingFillsTheListWithStoredValuesAndIndentedProperties) {
