@@ -70,9 +70,10 @@ constexpr DWORD ReadOnlyOpenFlags =
     MPQ_OPEN_READ_ONLY | MPQ_OPEN_NO_LISTFILE | MPQ_OPEN_NO_ATTRIBUTES | MPQ_OPEN_FORCE_MPQ_V1;
 
 // Opens a checked archive file for reading; nullptr and the reason when it is damaged.
-HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::string* damaged) {
+HANDLE OpenCheckedArchive(const std::string& path, MpqHeaderFacts& facts, std::string* damaged,
+                          const SearchProgress& progress) {
     if (!FileExists(path)) return nullptr;
-    ArchiveCheck check = CheckArchiveFile(path);
+    ArchiveCheck check = CheckArchiveFile(path, progress);
     if (check.Outcome != ArchiveCheck::Sound) {
         if (damaged && check.Outcome == ArchiveCheck::Damaged) *damaged = check.Reason;
         return nullptr;
@@ -182,9 +183,10 @@ std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) con
 
 // ---- MpqArchive ----
 
-std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priority, std::string* damaged) {
+std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priority, std::string* damaged,
+                                             const SearchProgress& progress) {
     MpqHeaderFacts facts;
-    HANDLE handle = OpenCheckedArchive(path, facts, damaged);
+    HANDLE handle = OpenCheckedArchive(path, facts, damaged, progress);
     if (!handle) return nullptr;
     return std::unique_ptr<MpqArchive>(new MpqArchive(handle, path, priority, facts));
 }
@@ -366,8 +368,8 @@ std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) co
     return entry;
 }
 
-bool IsMpqArchive(const std::string& path, std::string* damaged) {
-    return MpqArchive::Open(path, PriorityTestOpen, damaged) != nullptr;
+bool IsMpqArchive(const std::string& path, std::string* damaged, const SearchProgress& progress) {
+    return MpqArchive::Open(path, PriorityTestOpen, damaged, progress) != nullptr;
 }
 
 std::string DamagedArchiveMessage(const std::string& path, const std::string& reason) {
@@ -552,7 +554,7 @@ void MpqWriter::Close() {
 
 std::optional<uint64_t> FindArchiveInFile(const std::string& path) {
     MpqHeaderFacts facts;
-    HANDLE handle = OpenCheckedArchive(path, facts, nullptr);
+    HANDLE handle = OpenCheckedArchive(path, facts, nullptr, {});
     if (!handle) return std::nullopt;
     RequireStorm().SFileCloseArchive(handle);
     return facts.HeaderOffset;

@@ -76,8 +76,10 @@ public:
     // Opens the archive at `path` (also one that follows other data, as in a self-executing
     // patch). Returns nullptr when the file is missing, unreadable, no archive or a damaged one;
     // for a damaged one `damaged` (when given) gets the reason ("its hash table lies outside the
-    // file."). The header and tables are checked before the library reads the archive.
-    static std::unique_ptr<MpqArchive> Open(const std::string& path, int priority, std::string* damaged = nullptr);
+    // file."). The header and tables are checked before the library reads the archive; the search
+    // for the header through a long file reports to `progress`, which may give it up (nullptr then).
+    static std::unique_ptr<MpqArchive> Open(const std::string& path, int priority, std::string* damaged = nullptr,
+                                            const SearchProgress& progress = {});
     ~MpqArchive();
     MpqArchive(const MpqArchive&) = delete;
     MpqArchive& operator=(const MpqArchive&) = delete;
@@ -147,8 +149,8 @@ using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 
 // Whether the file at `path` opens as an archive (the test open, closed at once). A damaged archive
 // does not; `damaged` (when given) then gets the reason, and stays empty for a file that is no
-// archive at all.
-bool IsMpqArchive(const std::string& path, std::string* damaged = nullptr);
+// archive at all. `progress` as for MpqArchive::Open.
+bool IsMpqArchive(const std::string& path, std::string* damaged = nullptr, const SearchProgress& progress = {});
 
 // "{path} is damaged: {reason}"
 std::string DamagedArchiveMessage(const std::string& path, const std::string& reason);

@@ -132,35 +132,40 @@ std::optional<uint64_t> PatchArchiveOffset(uint64_t fileSize, const ReadAt& read
 // Calls `visit` with each offset where an archive header can start, in file order, until it
 // returns true. An archive starts the file, or follows a program: the one a self-executing patch
 // names, or, after another program ("MZ"), any multiple of 512. The search through a program reads
-// the file in large pieces, so a file that is no archive costs one read of it at most.
-void ForEachHeaderPlace(uint64_t fileSize, const ReadAt& read, const std::function<bool(uint64_t)>& visit) {
-    if (visit(0)) return;
+// the file in large pieces, so a file that is no archive costs one read of it at most; `progress`
+// hears of each piece and may give the search up (then false).
+bool ForEachHeaderPlace(uint64_t fileSize, const ReadAt& read, const SearchProgress& progress,
+                        const std::function<bool(uint64_t)>& visit) {
+    if (visit(0)) return true;
     if (std::optional<uint64_t> patch = PatchArchiveOffset(fileSize, read)) {
         if (*patch > 0 && *patch < fileSize) visit(*patch);
-        return;
+        return true;
     }
     uint8_t mark[2];
-    if (!read(0, mark, 2) || mark[0] != 'M' || mark[1] != 'Z') return;
+    if (!read(0, mark, 2) || mark[0] != 'M' || mark[1] != 'Z') return true;
     constexpr uint64_t piece = 1u << 20;  // a multiple of the alignment
     std::vector<uint8_t> buffer;
     for (uint64_t start = HeaderAlignment; start < fileSize; start += piece) {
+        if (progress && !progress(start, fileSize)) return false;
         const uint64_t length = std::min<uint64_t>(piece, fileSize - start);
         buffer.resize(static_cast<size_t>(length));
-        if (!read(start, buffer.data(), buffer.size())) return;
+        if (!read(start, buffer.data(), buffer.size())) return true;
         for (uint64_t at = 0; at + 4 <= length; at += HeaderAlignment)
-            if (U32(buffer.data() + at) == HeaderSignature && visit(start + at)) return;
+            if (U32(buffer.data() + at) == HeaderSignature && visit(start + at)) return true;
     }
+    return true;
 }
 
 }  // namespace
 
-ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read) {
+ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read, const SearchProgress& progress) {
     // The first header found, as the library and the game look for it.
     ArchiveCheck found;
-    ForEachHeaderPlace(fileSize, read, [&](uint64_t at) {
+    const bool ended = ForEachHeaderPlace(fileSize, read, progress, [&](uint64_t at) {
         found = CheckHeaderAt(at, fileSize, read);
         return found.Outcome != ArchiveCheck::NoArchive;
     });
+    if (!ended) found = {ArchiveCheck::GivenUp, "", {}};
     return found;
 }
 
@@ -194,13 +199,13 @@ ArchiveCheck CheckHeaderAt(uint64_t at, uint64_t fileSize, const ReadAt& read) {
 
 }  // namespace
 
-ArchiveCheck CheckArchiveFile(const std::string& path) {
+ArchiveCheck CheckArchiveFile(const std::string& path, const SearchProgress& progress) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(NativePath(path), ec)) return {};
     std::ifstream in(NativePath(path), std::ios::binary);
     uint64_t size = std::filesystem::file_size(NativePath(path), ec);
     if (!in || ec) return {};
-    return CheckArchiveHeader(size, ReaderOf(in));
+    return CheckArchiveHeader(size, ReaderOf(in), progress);
 }
 
 ReadAt ReaderOf(std::ifstream& in) {

@@ -30,6 +30,7 @@ struct ArchiveCheck {
         NoArchive,  // no archive header at all
         Sound,
         Damaged,    // a header, but fields that cannot be followed; Reason says which
+        GivenUp,    // the search through the file was given up before it ended
     };
     Result Outcome = NoArchive;
     std::string Reason;
@@ -41,8 +42,12 @@ using ReadAt = std::function<bool(uint64_t offset, void* into, size_t size)>;
 // Reads out of an open file stream.
 ReadAt ReaderOf(std::ifstream& in);
 
-ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read);
-ArchiveCheck CheckArchiveFile(const std::string& path);
+// Told how far the search for a header has come through a long file (bytes of `total`); false
+// gives the search up. Called between large pieces of the file, never for a short one.
+using SearchProgress = std::function<bool(uint64_t done, uint64_t total)>;
+
+ArchiveCheck CheckArchiveHeader(uint64_t fileSize, const ReadAt& read, const SearchProgress& progress = {});
+ArchiveCheck CheckArchiveFile(const std::string& path, const SearchProgress& progress = {});
 
 // The largest sector the checks accept (the game's archives use 4096 bytes).
 inline constexpr uint32_t MaxSectorSize = 1u << 20;

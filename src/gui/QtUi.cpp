@@ -136,7 +136,19 @@ std::optional<std::string> QtUi::ChooseFolderOldStyle(const std::string&, const 
 void QtUi::ProgressStart(const std::string& caption, int maximum) {
     if (headless_) return;
     if (!progress_) progress_ = new ProgressForm(parent_);
-    progress_->Start(ToQt(caption), maximum);
+    progress_->Start(ToQt(caption), maximum, false);
+}
+
+void QtUi::ProgressStartCancellable(const std::string& caption, int maximum) {
+    if (headless_) return;
+    if (!progress_) progress_ = new ProgressForm(parent_);
+    progress_->Start(ToQt(caption), maximum, true);
+}
+
+bool QtUi::ProgressCancelled() {
+    if (!progress_ || !progress_->isVisible()) return false;
+    QCoreApplication::processEvents();
+    return progress_ && progress_->Cancelled();
 }
 
 void QtUi::ProgressSet(int position) {

@@ -30,6 +30,10 @@ public:
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;
+    void ProgressStartCancellable(const std::string& caption, int maximum) override;
+    // Serves the waiting events (the progress window alone takes input meanwhile), so that a press
+    // of its Cancel button is seen.
+    bool ProgressCancelled() override;
     // The main window acts on these itself.
     void ActivatePage(int) override {}
     void ShowPageCaption(int, const std::string&) override {}

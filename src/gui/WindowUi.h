@@ -25,6 +25,10 @@ public:
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;
+    void ProgressStartCancellable(const std::string& caption, int maximum) override {
+        outer_.ProgressStartCancellable(caption, maximum);
+    }
+    bool ProgressCancelled() override { return outer_.ProgressCancelled(); }
     void ActivatePage(int kind) override;
     void ShowPageCaption(int kind, const std::string& caption) override;
     void RunPageSwitch() override;

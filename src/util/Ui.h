@@ -77,6 +77,10 @@ public:
     virtual void ProgressStart(const std::string& caption, int maximum) = 0;
     virtual void ProgressSet(int position) = 0;
     virtual void ProgressHide() = 0;
+    // A job the person may give up: its progress window offers Cancel, and the job asks
+    // ProgressCancelled between its steps. Where nobody can press it, nothing is ever cancelled.
+    virtual void ProgressStartCancellable(const std::string& caption, int maximum) { ProgressStart(caption, maximum); }
+    virtual bool ProgressCancelled() { return false; }
 
     // Hooks into the main window.
     virtual void ActivatePage(int kind) = 0;                               // make page `kind` active

@@ -17,6 +17,7 @@
 #include "tools/Links.h"
 #include "tools/OptionsRules.h"
 #include "workspace/Document.h"
+#include "workspace/FileSearchProgress.h"
 #include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
 #include "workspace/ProgramOptions.h"
@@ -63,6 +64,8 @@ public:
     // Counts the rewrites of the list files in Data/ and the changes of the custom labels shown in
     // their place; lists filled from them refill when it moves.
     unsigned ListFilesGeneration = 0;
+    // How long the search through a file for its archive runs before it shows progress and Cancel.
+    std::chrono::milliseconds ReadProgressAfter = FileSearchProgress::Moment;
     std::array<bool, UnitPageCount> PageCopied{};
     std::array<bool, DatKindCount> EntryCopied{};
     std::array<bool, DatKindCount> ExportDat{};
@@ -338,7 +341,7 @@ public:
 
     // ---- import and export (WorkspaceImport.cpp, WorkspaceExport.cpp) ----
     // Takes the DAT files, string tables and command icons of an archive into the workspace.
-    // Returns false only when the archive does not open.
+    // Returns false only when the archive does not open (or the person cancelled its long reading).
     bool ImportFromArchive(const std::string& path);
     // The export box's OK: the names in its export list choose what is exported. Without a DAT
     // file it says so and returns 0; otherwise stores the choice and returns the number of files.

@@ -57,9 +57,10 @@ void Workspace::OpenExecute() {
 
 void Workspace::OpenDialogCanClose(const std::string& path) {
     std::string damaged;
-    if (IsMpqArchive(path, &damaged)) {
-        RememberOpened(path);
-        ImportFromArchive(path);
+    const std::optional<bool> archive = IsMpqArchiveWatched(ui_, path, damaged, ReadProgressAfter);
+    if (!archive) return;  // cancelled: nothing to say
+    if (*archive) {
+        if (ImportFromArchive(path)) RememberOpened(path);
         return;
     }
     if (!HasDatExtension(path)) {
@@ -154,10 +155,14 @@ bool Workspace::OpenHistoryPath(const std::string& path) {
         ui_.Error(MissingTargetMessage);
         return true;
     }
+    if (HasDatExtension(path)) {
+        OpenDatFile(path);
+        return false;
+    }
     std::string damaged;
-    if (HasDatExtension(path)) OpenDatFile(path);
-    else if (IsMpqArchive(path, &damaged)) ImportFromArchive(path);
-    else if (!damaged.empty()) ui_.Error(DamagedArchiveMessage(path, damaged));
+    const std::optional<bool> archive = IsMpqArchiveWatched(ui_, path, damaged, ReadProgressAfter);
+    if (archive && *archive) ImportFromArchive(path);
+    else if (archive && !damaged.empty()) ui_.Error(DamagedArchiveMessage(path, damaged));
     return false;
 }
 
@@ -178,15 +183,16 @@ void Workspace::OpenCommandLinePath(const std::string& path) {
 
 bool Workspace::OpenArchiveOrDatFile(const std::string& path) {
     std::string damaged;
-    const bool archive = IsMpqArchive(path, &damaged);
+    const std::optional<bool> watched = IsMpqArchiveWatched(ui_, path, damaged, ReadProgressAfter);
+    if (!watched) return true;  // cancelled: nothing more to say
+    const bool archive = *watched;
     if (!archive && !HasDatExtension(path)) {
         if (damaged.empty()) return false;
         ui_.Error(DamagedArchiveMessage(path, damaged));
         return true;
     }
     if (archive) {
-        RememberOpened(path);
-        ImportFromArchive(path);
+        if (ImportFromArchive(path)) RememberOpened(path);
         return true;
     }
     // Asked before the path is remembered, as in the open dialog.

@@ -14,7 +14,12 @@ constexpr int ProgressMaximum = 50;
 }  // namespace
 
 bool Workspace::ImportFromArchive(const std::string& path) {
-    MpqArchivePtr archive = MpqArchive::Open(path, PriorityImport);
+    MpqArchivePtr archive;
+    {
+        FileSearchProgress search(ui_, path, ReadProgressAfter);
+        archive = MpqArchive::Open(path, PriorityImport, nullptr, search.Watch());
+        if (search.Cancelled()) return false;  // given up by the person: everything stays as it was
+    }
     // An import that takes nothing still closes the archive kept from the last one.
     if (!archive) {
         Doc.CloseImportArchive();

@@ -1,6 +1,7 @@
 // Where the header of an archive is looked for, and what looking costs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "archives/Mpq.h"
@@ -83,6 +84,52 @@ TEST(ArchiveHeaderSearch, AnArchiveIsFoundWhereItCanBe) {
             EXPECT_EQ(check.Facts.HeaderOffset, c.before.size()) << c.what;
         }
     }
+}
+
+TEST(ArchiveHeaderSearch, TheSearchThroughAProgramReportsItsWayAndCanBeGivenUp) {
+    test::TempDir dir;
+    const Bytes archive = ArchiveBytes(dir);
+    Bytes file(5u << 20, 0);  // a 5 MB program, then the archive
+    file[0] = 'M';
+    file[1] = 'Z';
+    const uint64_t archiveAt = file.size();
+    file.insert(file.end(), archive.begin(), archive.end());
+
+    struct Case {
+        const char* what;
+        int giveUpAt;  // the report that answers false; 0: none
+        ArchiveCheck::Result outcome;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"followed to the archive", 0, ArchiveCheck::Sound, 5},  // a report per megabyte
+        {"given up at once", 1, ArchiveCheck::GivenUp, 1},
+        {"given up halfway", 3, ArchiveCheck::GivenUp, 3},
+        {"given up at the piece with the archive", 5, ArchiveCheck::GivenUp, 5},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint64_t> done;
+        CountingReader reader{file, file.size()};
+        const ArchiveCheck check = CheckArchiveHeader(file.size(), reader.Reader(), [&](uint64_t at, uint64_t total) {
+            EXPECT_EQ(total, file.size());
+            done.push_back(at);
+            return static_cast<int>(done.size()) != c.giveUpAt;
+        });
+        EXPECT_EQ(check.Outcome, c.outcome) << c.what;
+        EXPECT_EQ(done.size(), c.reports) << c.what;
+        EXPECT_TRUE(std::is_sorted(done.begin(), done.end())) << c.what;
+        if (c.outcome == ArchiveCheck::Sound) EXPECT_EQ(check.Facts.HeaderOffset, archiveAt);
+        // Given up, nothing after the last report is read.
+        if (c.outcome == ArchiveCheck::GivenUp) EXPECT_LE(reader.asked, done.back() + 4096) << c.what;
+    }
+
+    // An archive at the start or named by a patch is found without a search to report.
+    CountingReader plain{archive, archive.size()};
+    bool reported = false;
+    EXPECT_EQ(CheckArchiveHeader(archive.size(), plain.Reader(), [&](uint64_t, uint64_t) { return reported = true; })
+                  .Outcome,
+              ArchiveCheck::Sound);
+    EXPECT_FALSE(reported);
 }
 
 TEST(ArchiveHeaderSearch, ASelfExecutingPatchNamesWhereItsArchiveIs) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 #include "archives/Export.h"
@@ -239,6 +241,76 @@ TEST_F(Archives, ADamagedArchiveIsNamedSoWhereverItIsOpened) {
     ws.OpenDialogCanClose(dat);
     ASSERT_EQ(ui.Texts().size(), 1u);
     EXPECT_EQ(ui.Texts()[0].rfind(InvalidDatMessage(dat), 0), 0u) << ui.Texts()[0];
+}
+
+// A long read can be given up: the search for the archive inside a large program shows its
+// progress with Cancel, and a cancel at any time leaves everything as it was, without a message.
+class LongArchiveSearch : public Archives {
+protected:
+    // A 5 MB program followed by the archive of a units table.
+    std::string ProgramWithArchive(const std::string& name) {
+        Bytes file(5u << 20, 0);
+        file[0] = 'M';
+        file[1] = 'Z';
+        const Bytes archive = ReadWholeFile(Archive("parts/" + name + ".mpq"));
+        file.insert(file.end(), archive.begin(), archive.end());
+        return folder.Write("mods/" + name, file);
+    }
+};
+
+TEST_F(LongArchiveSearch, ShowsProgressWithCancelAndImportsWhenNotCancelled) {
+    const std::string path = ProgramWithArchive("mod.exe");
+    ws.ReadProgressAfter = std::chrono::milliseconds(0);
+    ws.OpenDialogCanClose(path);
+    ExpectImported(path);
+    EXPECT_EQ(ui.events.front(), "progress cancellable Reading mod.exe... 0/100");
+    EXPECT_GT(ui.cancelPolls, 0);
+
+    // A search shorter than a moment shows nothing.
+    ui.events.clear();
+    ws.ReadProgressAfter = std::chrono::hours(1);
+    ws.OpenDialogCanClose(path);
+    ExpectImported(path);
+    for (const std::string& event : ui.events) EXPECT_EQ(event.find("cancellable"), std::string::npos) << event;
+}
+
+TEST_F(LongArchiveSearch, ACancelAnywhereChangesNothingAndSaysNothing) {
+    const std::string path = ProgramWithArchive("mod.exe");
+    ws.ReadProgressAfter = std::chrono::milliseconds(0);
+    // The open's test of the file polls five times before it finds the archive; the import's own
+    // opening of it polls after that.
+    struct Case {
+        const char* what;
+        int cancelAt;
+        Texts history;  // before and after
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"open dialog, first poll", 1, {}, [&] { ws.OpenDialogCanClose(path); }},
+        {"open dialog, during the import's search", 7, {}, [&] { ws.OpenDialogCanClose(path); }},
+        {"dropped", 3, {}, [&] { ws.OpenDroppedPaths({path}); }},
+        {"command line", 2, {}, [&] { ws.OpenCommandLinePath(path); }},
+        {"history", 4, {path}, [&] { ws.LoadHistoryItemExecute(0); }},
+        {"import itself", 1, {}, [&] { ws.ImportFromArchive(path); }},
+    };
+    for (const Case& c : cases) {
+        ws.FileHistory.Assign(c.history);
+        ws.LastFolder = "/before";
+        ui.messages.clear();
+        ui.events.clear();
+        ui.cancelPolls = 0;
+        ui.cancelAtPoll = c.cancelAt;
+        c.open();
+        EXPECT_EQ(ui.cancelPolls, c.cancelAt) << c.what << ": the search goes on after a cancel";
+        EXPECT_TRUE(ui.messages.empty()) << c.what << ": " << ui.Texts().front();
+        EXPECT_FALSE(Table(KindUnits).Loaded()) << c.what;
+        EXPECT_FALSE(Table(KindUnits).FromArchive()) << c.what;
+        EXPECT_FALSE(ws.ImportArchive) << c.what;
+        EXPECT_EQ(ws.LastFolder, "/before") << c.what;
+        EXPECT_EQ(ws.FileHistory.Items(), c.history) << c.what;
+        EXPECT_EQ(ui.pageSwitches, 0) << c.what;
+        EXPECT_EQ(ui.events.back(), "progress hide") << c.what;
+    }
 }
 
 // ---- saving ----

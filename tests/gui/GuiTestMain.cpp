@@ -1,11 +1,11 @@
-// The GUI tests run in one QApplication, off screen unless a platform is asked for.
+// The GUI tests run in the program's own application object, off screen unless a platform is asked for.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "gui/Application.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    ostrel::Application app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -39,6 +39,16 @@ void ScriptedUi::ProgressStart(const std::string& caption, int maximum) {
     progressPositions.clear();
 }
 
+void ScriptedUi::ProgressStartCancellable(const std::string& caption, int maximum) {
+    events.push_back("progress cancellable " + caption + " 0/" + std::to_string(maximum));
+    progressPositions.clear();
+}
+
+bool ScriptedUi::ProgressCancelled() {
+    ++cancelPolls;
+    return cancelAtPoll > 0 && cancelPolls >= cancelAtPoll;
+}
+
 void ScriptedUi::ProgressSet(int position) { progressPositions.push_back(position); }
 
 void ScriptedUi::ProgressHide() { events.push_back("progress hide"); }

@@ -32,6 +32,9 @@ public:
     void ProgressStart(const std::string& caption, int maximum) override;
     void ProgressSet(int position) override;
     void ProgressHide() override;
+    void ProgressStartCancellable(const std::string& caption, int maximum) override;
+    // Cancel is pressed at the poll numbered `cancelAtPoll` (from 1; 0: never) and stays pressed.
+    bool ProgressCancelled() override;
     void ActivatePage(int kind) override;
     void ShowPageCaption(int kind, const std::string& caption) override;
     void RunPageSwitch() override;
@@ -47,6 +50,8 @@ public:
     std::vector<std::string> folderCaptions;
     std::vector<std::string> events;              // "activate 3", "caption 0 =Units=", "switch", "end", "progress ..."
     std::vector<int> progressPositions;
+    int cancelAtPoll = 0;
+    int cancelPolls = 0;                          // times a job asked whether it was cancelled
     std::vector<std::string> statusMessages;      // notes for the status bar, in order
     int pageSwitches = 0;
     int activePage = -1;
