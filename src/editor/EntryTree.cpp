@@ -187,6 +187,15 @@ bool TreeShowsTableValues(int kind, int mode, bool useCustomLabels) {
 
 bool TreeShowsStatTxt(int kind, bool useCustomLabels) { return useCustomLabels && HasCustomLabels(kind); }
 
+bool VariableNamesEntries(int kind, int v, bool useCustomLabels) {
+    return useCustomLabels && v >= 0 && v == LabelVariable(kind);
+}
+
+void RenameEntryNodes(EntryTree& tree, const EntryTreeSource& source) {
+    for (TreeNode& node : tree.Nodes)
+        if (node.EntryId >= 0) node.Caption = CaptionOf(source, node.EntryId);
+}
+
 bool SortModeAvailable(int kind, int mode) {
     switch (mode) {
     case SortById:

@@ -64,6 +64,11 @@ std::string EntryName(const EntryTreeSource& source, int id);
 bool TreeShowsTableValues(int kind, int mode, bool useCustomLabels);
 // Whether a kind's tree names its entries by the stat_txt strings (custom labels).
 bool TreeShowsStatTxt(int kind, bool useCustomLabels);
+// Whether a change of variable `v` renames entries of `kind`: its label variable, while custom
+// labels are on.
+bool VariableNamesEntries(int kind, int v, bool useCustomLabels);
+// Gives the entry nodes of a tree built from `source` their captions anew, after names changed.
+void RenameEntryNodes(EntryTree& tree, const EntryTreeSource& source);
 
 // The sort modes a kind offers in the View menu: ID and property sort always; data sort for units,
 // upgrades and techdata; origin sort for units, weapons, upgrades and techdata.

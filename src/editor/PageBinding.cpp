@@ -263,6 +263,11 @@ void PageBinding::SayRange(int kind, const Found& found) {
     ws_.ui().StatusMessage(RangeMessage(ShownFieldName(found), *range));
 }
 
+std::string PageBinding::ShownCaption(int kind, const std::string& name) const {
+    const Found found = FindControl(kind, name);
+    return found.Row ? ShownFieldName(found) : "";
+}
+
 std::string PageBinding::ShownFieldName(const Found& found) const {
     const std::string shown = controls_.Caption(found.Row->Name);
     if (shown.empty() || shown == found.Row->Label) return FieldName(*found.Page, *found.Row);

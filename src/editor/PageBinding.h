@@ -77,6 +77,10 @@ public:
     // the text changes, it is written, or refused with the field's range.
     void ChangeEditText(const std::string& edit, const std::string& text);
 
+    // The caption the page of `kind` shows for control `name` now (custom labels included); ""
+    // for a control it does not hold.
+    std::string ShownCaption(int kind, const std::string& name) const;
+
 private:
     struct Found {
         const PageMap* Page = nullptr;

@@ -26,7 +26,15 @@ void MainWindow::ConnectCheck() {
 
 ModCheckWindow* MainWindow::CheckDialog() {
     if (!checkWindow_)
-        checkWindow_ = new ModCheckWindow([this] { return CheckOpenTables(*workspace_); },
+        checkWindow_ = new ModCheckWindow(
+            [this] {
+                std::vector<ModFinding> findings = CheckOpenTables(*workspace_);
+                // A field is named by the caption its page shows (relabelled ones too).
+                for (ModFinding& finding : findings)
+                    if (std::string shown = Pages().Binding().ShownCaption(finding.Kind, finding.Control); !shown.empty())
+                        finding.Caption = std::move(shown);
+                return findings;
+            },
                                           [this](const ModFinding& finding) { ShowFinding(finding); }, this);
     return checkWindow_;
 }

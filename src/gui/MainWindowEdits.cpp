@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "gui/EditorBinding.h"
 #include "gui/MainWindow.h"
@@ -124,6 +125,16 @@ void MainWindow::RefreshEditMarks() {
         if (item->text() != text) item->setText(text);
         if (item->isEnabled() != enabled) item->setEnabled(enabled);
     };
+    // An edited label (or its undoing) renames its entry in the tree at once.
+    for (int k = 0; k < DatKindCount; ++k) {
+        if (!TreeShowsStatTxt(k, ws.Options.UseCustomLabels)) continue;
+        const auto& model = ws.EntryTrees[static_cast<size_t>(k)].Nodes;
+        const auto& nodes = TreeNodes(k);
+        if (nodes.size() != model.size()) continue;
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (const QString caption = ToQt(model[i].Caption); nodes[i]->text(0) != caption)
+                nodes[i]->setText(0, caption);
+    }
     refresh(MenuItem("Undo1"), UndoCaption("Undo", ws.Doc.History().UndoName()), ws.Doc.History().CanUndo());
     refresh(MenuItem("Redo1"), UndoCaption("Redo", ws.Doc.History().RedoName()), ws.Doc.History().CanRedo());
     // The findings follow the tables while their window is open.

@@ -37,7 +37,7 @@ const CustomFile& Document::GameFile(int file) const {
 // ---- changes recorded in the history ----
 
 bool Document::EditTable(const std::string& name, const std::string& mergeKey, const StepPlace& place,
-                         const std::function<void()>& write) {
+                         const std::function<void()>& write, std::vector<CellChange>* changed) {
     if (editDepth_ > 0 || place.Kind < 0 || place.Kind >= DatKindCount) {
         write();
         return false;
@@ -49,6 +49,7 @@ bool Document::EditTable(const std::string& name, const std::string& mergeKey, c
     auto record = [&] {
         std::vector<CellChange> cells = ChangedCells(before, table);
         recorded = !cells.empty();
+        if (changed) *changed = cells;
         history_.PushCells(name, mergeKey, place, std::move(cells));
     };
     DepthScope depth(editDepth_);

@@ -52,9 +52,10 @@ public:
     // Runs `write` on table `place.Kind` and records the cells it changed as one step called
     // `name` (nothing when none changed). Steps with the same non-empty `mergeKey` in a row merge.
     // An edit made while another runs belongs to that one. What was written before an exception
-    // stays, recorded like any edit. True when this call recorded a change.
+    // stays, recorded like any edit. True when this call recorded a change; `changed`, when given,
+    // receives the cells it changed.
     bool EditTable(const std::string& name, const std::string& mergeKey, const StepPlace& place,
-                   const std::function<void()>& write);
+                   const std::function<void()>& write, std::vector<CellChange>* changed = nullptr);
     // An EditTable is running.
     bool Editing() const { return editDepth_ > 0; }
     // Replaces table `kind` through `load` as one step called `name`; silently when `record` is off

@@ -6,13 +6,14 @@
 
 namespace ostrel {
 
-ModCheckInput CheckInputOf(const Workspace& ws) {
+ModCheckInput CheckInputOf(const Workspace& ws, std::array<Lines, DatKindCount>& names) {
     ModCheckInput input;
     for (int k = 0; k < DatKindCount; ++k) {
         const auto index = static_cast<size_t>(k);
         input.Tables[index] = &ws.Doc.Table(index);
         input.FormatLines[index] = &ws.FormatLines[index];
-        input.EntryNames[index] = &ws.EntryLists[index];
+        names[index] = ws.EntryNames(k);
+        input.EntryNames[index] = &names[index];
     }
     for (int k = 0; k < TblKindCount; ++k) input.StringTables[static_cast<size_t>(k)] = &ws.TblInUse(k);
     input.IconCount = IconCountOf(ws.Doc.IconsInUse());
@@ -31,7 +32,10 @@ ModCheckInput CheckInputOf(const Workspace& ws) {
     return input;
 }
 
-std::vector<ModFinding> CheckOpenTables(const Workspace& ws) { return CheckMod(CheckInputOf(ws)); }
+std::vector<ModFinding> CheckOpenTables(const Workspace& ws) {
+    std::array<Lines, DatKindCount> names;
+    return CheckMod(CheckInputOf(ws, names));
+}
 
 std::string WritingDespiteErrorsQuestion(const std::vector<ModFinding>& findings) {
     size_t errors = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ class Workspace;
 // The check over what the editor has in use: its eleven tables, the string tables and command icons
 // in use (an imported archive's where it brought them), the lists of Data/, and the archives that are
 // open for graphics (the imported one, the graphics archive, the game's).
-ModCheckInput CheckInputOf(const Workspace& ws);
+// Entries are named as the tree names them (custom labels while those are on), kept in `names`.
+ModCheckInput CheckInputOf(const Workspace& ws, std::array<Lines, DatKindCount>& names);
 std::vector<ModFinding> CheckOpenTables(const Workspace& ws);
 
 // Before an export or a patch is written: when the check finds errors, asks once whether to write

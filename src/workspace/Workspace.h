@@ -138,6 +138,10 @@ public:
     PageSwitch ChangeTab(int activePage, int activeUnitPage);
     // Fills EntryTrees[kind] in the kind's sort mode.
     void BuildEntryTree(int kind);
+    // After values of `kind` changed: when they rename its entries (a label edited while custom
+    // labels are on), the tree's captions follow at once and the lists that name them are refilled
+    // (ListFilesGeneration moves). True when names changed.
+    bool EntryNamesEdited(int kind, const std::vector<CellChange>& cells);
     // After string table `tblKind` was replaced: the lists filled from it are refilled and the trees
     // named by it rebuilt, each when its page is shown next.
     void StringTableReplaced(int tblKind);
@@ -364,6 +368,8 @@ private:
     // ExportSaveDialogCanClose with the kept archive closed.
     std::string ExportInto(const std::string& chosen);
 
+    // What a tree of `kind` is built from; `customNames` must outlive it.
+    EntryTreeSource TreeSource(int kind, const std::optional<Lines>& customNames) const;
     // Opening and saving (WorkspaceFiles.cpp).
     // Opens a history item's path; true when its target no longer exists (after saying so).
     bool OpenHistoryPath(const std::string& path);

@@ -18,14 +18,21 @@ bool ValidKind(int kind) { return kind >= 0 && kind < DatKindCount; }
 void Workspace::EditTable(const std::string& name, const std::string& mergeKey, const StepPlace& place,
                           const std::function<void()>& write) {
     bool recorded = false;
+    std::vector<CellChange> cells;
     try {
-        recorded = Doc.EditTable(name, mergeKey, place, write);
+        recorded = Doc.EditTable(name, mergeKey, place, write, &cells);
     } catch (...) {
         // What was written before the failure is a step like any edit.
-        if (!Doc.Editing()) ui_.EditsChanged();
+        if (!Doc.Editing()) {
+            EntryNamesEdited(place.Kind, cells);
+            ui_.EditsChanged();
+        }
         throw;
     }
-    if (recorded) ui_.EditsChanged();
+    if (recorded) {
+        EntryNamesEdited(place.Kind, cells);
+        ui_.EditsChanged();
+    }
 }
 
 void Workspace::ReplaceTable(int kind, const std::string& name, bool record,
@@ -56,7 +63,10 @@ bool Workspace::RedoExecute() {
 
 void Workspace::ShowStep(const EditStep& step, bool undone) {
     for (const TableChange& change : step.Changes) {
-        if (!change.IsReplacement()) continue;
+        if (!change.IsReplacement()) {
+            EntryNamesEdited(change.Kind, change.Cells);
+            continue;
+        }
         const TableState& state = undone ? *change.Before : *change.After;
         if (PageCaptions[static_cast<size_t>(change.Kind)] != state.Caption) SetPageCaption(change.Kind, state.Caption);
         // Names and property order in the tree may come from the values just restored.

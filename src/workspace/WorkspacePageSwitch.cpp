@@ -1,4 +1,6 @@
 // The engine's part of the page switch, and the entry trees' contents.
+#include <algorithm>
+
 #include "archives/Import.h"
 #include "editor/References.h"
 #include "util/FileIo.h"
@@ -39,7 +41,7 @@ PageSwitch Workspace::ChangeTab(int activePage, int activeUnitPage) {
     return result;
 }
 
-void Workspace::BuildEntryTree(int kind) {
+EntryTreeSource Workspace::TreeSource(int kind, const std::optional<Lines>& customNames) const {
     const auto index = static_cast<size_t>(kind);
     EntryTreeSource source;
     source.Kind = kind;
@@ -47,10 +49,29 @@ void Workspace::BuildEntryTree(int kind) {
     source.EntryList = &EntryLists[index];
     source.Origins = &Origins;
     source.UseCustomLabels = Options.UseCustomLabels;
-    const std::optional<Lines> customNames = CustomLabels(kind, true);
     if (customNames) source.CustomNames = &*customNames;
     source.IsBookmarked = [this, kind](int id) { return EntryBookmarks.IsBookmarked(kind, id); };
-    EntryTrees[index] = ::ostrel::BuildEntryTree(source, SortMode[index], PropertySortKeys[index]);
+    return source;
+}
+
+void Workspace::BuildEntryTree(int kind) {
+    const auto index = static_cast<size_t>(kind);
+    const std::optional<Lines> customNames = CustomLabels(kind, true);
+    EntryTrees[index] = ::ostrel::BuildEntryTree(TreeSource(kind, customNames), SortMode[index], PropertySortKeys[index]);
+}
+
+bool Workspace::EntryNamesEdited(int kind, const std::vector<CellChange>& cells) {
+    const FileData& table = Tables[static_cast<size_t>(kind)];
+    if (table.Varcount() <= 0) return false;
+    const bool renamed = std::any_of(cells.begin(), cells.end(), [&](const CellChange& cell) {
+        return VariableNamesEntries(kind, static_cast<int>(cell.Index % static_cast<uint32_t>(table.Varcount())),
+                                    Options.UseCustomLabels);
+    });
+    if (!renamed) return false;
+    const std::optional<Lines> customNames = CustomLabels(kind, false);
+    RenameEntryNodes(EntryTrees[static_cast<size_t>(kind)], TreeSource(kind, customNames));
+    ++ListFilesGeneration;
+    return true;
 }
 
 void Workspace::StringTableReplaced(int tblKind) {

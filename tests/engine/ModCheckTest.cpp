@@ -171,7 +171,8 @@ TEST(ModCheck, GraphicsTheArchivesLack) {
     w.Table(KindImages).SetValue(0, 0, 1);
     w.Table(KindImages).SetValue(1, 0, 2);
     w.Table(KindImages).SetValue(2, 0, 2);
-    ModCheckInput input = CheckInputOf(w.ws);
+    std::array<Lines, DatKindCount> names;
+    ModCheckInput input = CheckInputOf(w.ws, names);
     std::set<std::string> asked;
     input.HasFile = [&](const std::string& name) {
         asked.insert(name);

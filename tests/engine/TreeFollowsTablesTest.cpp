@@ -137,5 +137,42 @@ TEST_F(TreeFollowsTables, ACustomLabelIsTheSameCleanNameEverywhere) {
     EXPECT_EQ(FillUsedBy(ws, KindWeapons, 4).front(), "[U0] " + ws.EntryLists[KindUnits].front());
 }
 
+// An edited label renames its entry in the tree at once and moves the lists that name it; other
+// edits, or labels while custom labels are off, leave both alone. Undo and redo rename it back and forth.
+TEST_F(TreeFollowsTables, AnEditedLabelRenamesItsEntryAtOnce) {
+    struct Case {
+        const char* what;
+        int kind;
+        int variable;
+        bool customLabels;
+        bool renamed;
+    };
+    const Case cases[] = {
+        {"weapon label", KindWeapons, 0, true, true},
+        {"upgrade label", KindUpgrades, 8, true, true},
+        {"tech label", KindTechdata, 6, true, true},
+        {"weapon damage", KindWeapons, 14, true, false},
+        {"weapon label, custom labels off", KindWeapons, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        ws.SetUseCustomLabels(c.customLabels);
+        Table(c.kind).SetValue(3, c.variable, 10);
+        const std::string before = Captions(c.kind)[3];
+        const unsigned generation = ws.ListFilesGeneration;
+
+        ws.EditTable("Edit", "", {c.kind, 3, -1}, [&] { Table(c.kind).SetValue(3, c.variable, 20); });
+        const auto& nodes = ws.EntryTrees[static_cast<size_t>(c.kind)].Nodes;
+        const auto position = static_cast<size_t>(FindEntryNode(ws.EntryTrees[static_cast<size_t>(c.kind)], 3));
+        EXPECT_EQ(nodes[position].Caption, c.renamed ? "[3] disk19" : before) << c.what;
+        EXPECT_EQ(ws.ListFilesGeneration != generation, c.renamed) << c.what;
+        if (c.renamed) EXPECT_EQ(ws.EntryNames(c.kind)[3], "disk19") << c.what;
+
+        ASSERT_TRUE(ws.UndoExecute());
+        EXPECT_EQ(nodes[position].Caption, before) << c.what << ", undone";
+        ASSERT_TRUE(ws.RedoExecute());
+        EXPECT_EQ(nodes[position].Caption, c.renamed ? "[3] disk19" : before) << c.what << ", redone";
+    }
+}
+
 }  // namespace
 }  // namespace ostrel

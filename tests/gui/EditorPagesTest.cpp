@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -331,13 +332,20 @@ TEST_F(EditorPages, TheRankListStaysRightAfterAnImportStartedOnAnotherPage) {
 
 // With custom labels the weapons tree names each weapon by its label: a weapons table opened in
 // place of the old one renames the tree, and the weapon shown stays selected with its new values.
-TEST_F(EditorPages, CustomLabelsFollowAnOpenedTable) {
-    Lines strings;
-    for (int i = 0; i < 1600; ++i) strings.push_back("String " + std::to_string(i));
-    folder.Write("Default/stat_txt.tbl", MakeTbl(strings));
-    Start();
-    window->workspace().Options.UseCustomLabels = true;
-    window->workspace().RebuildTree.fill(true);
+class CustomLabels : public test::EditorWindow {
+protected:
+    // Starts with stat_txt strings "String 0", "String 1", ... and custom labels on.
+    void StartWithLabels() {
+        Lines strings;
+        for (int i = 0; i < 1600; ++i) strings.push_back("String " + std::to_string(i));
+        folder.Write("Default/stat_txt.tbl", MakeTbl(strings));
+        Start();
+        window->workspace().SetUseCustomLabels(true);
+    }
+};
+
+TEST_F(CustomLabels, FollowAnOpenedTable) {
+    StartWithLabels();
     Show(KindWeapons, 7);
     EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] None");
 
@@ -356,6 +364,39 @@ TEST_F(EditorPages, CustomLabelsFollowAnOpenedTable) {
     EXPECT_EQ(window->CurrentTree()->topLevelItem(0)->text(0), "[0] String 0");
     EXPECT_EQ(Edit("WeapDamageAmount")->text(), "50");
     EXPECT_EQ(List("WeapLabel")->currentIndex(), 8);
+}
+
+// A label chosen on the page renames the entry at once: in its tree, in the lists of other pages
+// and in "Used by:"; an undo brings the old name back everywhere.
+TEST_F(CustomLabels, AnEditedLabelRenamesTheEntryEverywhereAtOnce) {
+    StartWithLabels();
+    Table(KindWeapons).SetValue(7, 0, 8);
+    Table(KindWeapons).SetValue(7, 1, 5);   // weapon 7 flies as flingy 5
+    Table(KindUnits).SetValue(3, 17, 7);    // unit 3's ground weapon is weapon 7
+    Show(KindWeapons, 7);
+    ASSERT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] String 7");
+    Show(KindUnits, 3);
+    EXPECT_EQ(List("UnitWeaponGroundList")->itemText(7), "String 7");
+    Show(KindWeapons, 7);
+
+    Choose(List("WeapLabel"), 12);
+    ASSERT_EQ(Table(KindWeapons).Value(7, 0), 12);
+    EXPECT_EQ(window->CurrentTree()->currentItem()->text(0), "[7] String 11") << "without another refill";
+    EXPECT_EQ(window->SelectedEntryId(), 7);
+    Show(KindUnits, 3);
+    EXPECT_EQ(List("UnitWeaponGroundList")->itemText(7), "String 11");
+    EXPECT_EQ(List("UnitWeaponGroundList")->currentIndex(), 7);
+    Show(KindFlingy, 5);
+    QStringList usedBy;
+    for (int i = 0; i < window->UsedList->count(); ++i) usedBy << window->UsedList->item(i)->text();
+    EXPECT_TRUE(usedBy.contains("[W7] String 11")) << usedBy.join(", ").toStdString();
+
+    window->UndoExecute();
+    EXPECT_EQ(Table(KindWeapons).Value(7, 0), 8);
+    const auto position = static_cast<size_t>(window->FindEntryNode(7, KindWeapons));
+    EXPECT_EQ(window->TreeNodes(KindWeapons)[position]->text(0), "[7] String 7");
+    Show(KindUnits, 3);
+    EXPECT_EQ(List("UnitWeaponGroundList")->itemText(7), "String 7");
 }
 
 TEST_F(EditorPages, AMissingListIsReportedOnceEachTimeItsPageIsPicked) {

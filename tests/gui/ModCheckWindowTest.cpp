@@ -5,6 +5,7 @@
 #include "strings/Tbl.h"
 #include "support/EditorWindow.h"
 #include "support/DocumentSetup.h"
+#include "workspace/Workspace.h"
 
 namespace ostrel {
 namespace {
@@ -45,7 +46,8 @@ TEST_F(CheckWindow, ListsAFindingAndADoubleClickPutsTheFocusInItsField) {
     QStringList row = Row(check, 0);
     EXPECT_EQ(row.mid(0, 2), (QStringList{"Error", "units.dat"}));
     EXPECT_TRUE(row[2].startsWith("5 ")) << row[2].toStdString();
-    EXPECT_EQ(row.mid(3), (QStringList{"Computer idle order", "250", "orders.dat has 189 entries (0-188, 189 = none)"}));
+    // The field by the caption its page shows.
+    EXPECT_EQ(row.mid(3), (QStringList{"Computer Idle", "250", "orders.dat has 189 entries (0-188, 189 = none)"}));
 
     QTreeWidgetItem* item = check->CheckFindings->topLevelItem(0);
     check->CheckFindings->setCurrentItem(item);
@@ -78,6 +80,26 @@ TEST_F(CheckWindow, FollowsEditsAndChecksAgainOnAClick) {
     ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
     EXPECT_EQ(Row(check, 0)[0], "Warning");
     EXPECT_EQ(check->CheckSummary->text(), "0 errors, 1 warning");
+}
+
+// Entries are named as the tree names them and fields as their pages show them, relabelled ones too.
+TEST_F(CheckWindow, NamesEntriesAsTheTreeAndFieldsAsThePage) {
+    StartWithStrings();
+    Workspace& ws = window->workspace();
+    const char label[] = "Marine Rifle\0*\0Weapons";
+    ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl({std::string(label, sizeof(label) - 1), "Flamer"}));
+    Table(KindWeapons).SetValue(4, 0, 1);    // labelled by the first string
+    Table(KindWeapons).SetValue(4, 1, 300);  // graphics past the flingy table
+    ModCheckWindow* check = OpenCheck();
+    ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
+    EXPECT_EQ(Row(check, 0)[2], QString::fromStdString("4 " + ws.EntryLists[KindWeapons][4])) << "custom labels off";
+
+    ws.SetUseCustomLabels(true);
+    window->Pages().EnsureControl("WeapGraphics");
+    Find<QLabel>("LabelWeapGraphics")->setText("Missile:");  // as Data/Labels.txt gives it
+    QTest::mouseClick(check->CheckAgain, Qt::LeftButton);
+    ASSERT_EQ(check->CheckFindings->topLevelItemCount(), 1);
+    EXPECT_EQ(Row(check, 0).mid(2, 2), (QStringList{"4 Marine Rifle", "Missile"}));
 }
 
 }  // namespace
