@@ -22,6 +22,7 @@
 
 #include "gui/AuxiliaryWindows.h"
 #include "gui/EditorBinding.h"
+#include "gui/FittingItems.h"
 #include "gui/PageTabs.h"
 #include "gui/TabRows.h"
 #include "gui/WheelGuard.h"
@@ -241,13 +242,15 @@ QWidget* MainWindow::BuildInfoTab() {
     LabelUsed->setObjectName("LabelUsed");
     UsedList = new QListWidget(usedPanel);
     UsedList->setObjectName("UsedList");
+    FitItemsToWidth(UsedList);
     usedLayout->addWidget(LabelUsed);
     usedLayout->addWidget(UsedList);
 
     InfoboxSplitter->addWidget(InfoGroup);
     InfoboxSplitter->addWidget(usedPanel);
-    InfoboxSplitter->setStretchFactor(0, 3);
-    InfoboxSplitter->setStretchFactor(1, 2);
+    // Halves: the cross-reference items are entry names, which want the room as much as the hints.
+    InfoboxSplitter->setStretchFactor(0, 1);
+    InfoboxSplitter->setStretchFactor(1, 1);
     layout->addWidget(InfoboxSplitter);
     return InfoTab;
 }

@@ -36,6 +36,8 @@ void ShowItems(QListWidget* list, const std::vector<std::string>& items) {
             list->addItem(text);
         else if (list->item(row)->text() != text)
             list->item(row)->setText(text);
+        // A text the list is too narrow for ends in "..."; the tip shows it whole.
+        if (list->item(row)->toolTip() != text) list->item(row)->setToolTip(text);
     }
     list->scrollToTop();
 }

@@ -1,5 +1,6 @@
 #include "gui/PageColumns.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPaintEvent>
@@ -74,12 +75,18 @@ void PageColumns::Rebuild(bool sideBySide) {
         }
         stack->addWidget(placed.Group);
     }
+    // A wider page widens the columns that hold lists, so that their lists show longer names; the
+    // other columns keep their width. Alone, the column takes the page's width.
+    std::map<int, bool> widens;
+    for (const Placed& placed : groups_)
+        if (!placed.Group->findChildren<QComboBox*>().isEmpty()) widens[sideBySide ? placed.Column : 0] = true;
+    bool anyWidens = false;
     for (auto& [column, stack] : stacks) {
         stack->addStretch(1);
-        columns->addLayout(stack);
+        columns->addLayout(stack, widens[column] ? 1 : 0);
+        anyWidens = anyWidens || widens[column];
     }
-    // Side by side the columns keep their width; alone, the column takes the page's width.
-    if (sideBySide) columns->addStretch(1);
+    if (sideBySide && !anyWidens) columns->addStretch(1);
 }
 
 bool PageColumns::eventFilter(QObject* watched, QEvent* event) {

@@ -8,7 +8,7 @@ namespace ostrel {
 
 // The group boxes of an editor page, in the columns its map gives them. When the page is too narrow
 // for the columns side by side, they stand one below the other, so that a small window scrolls
-// only up and down.
+// only up and down. Room beyond what the columns need goes to the columns that hold lists.
 class PageColumns : public QWidget {
     Q_OBJECT
 

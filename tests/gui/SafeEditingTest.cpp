@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -129,6 +131,60 @@ TEST_F(SafeEditing, ListsShowANameWholeOrMarkedAsCutAndOpenAsWideAsTheLongestIte
     auto* control = Find<PageList>("FlingyMoveControl");
     auto* group = qobject_cast<QWidget*>(control->parent());
     EXPECT_GE(control->geometry().right(), group->contentsRect().right() - 8);
+}
+
+// Lists and the tree share the window's width: a wider window shows longer names whole.
+TEST_F(SafeEditing, AWiderWindowWidensTheListsAndShowsLongerNamesWhole) {
+    Start();
+    Table(KindUnits).SetValue(0, 17, 2);  // "Gauss Rifle (Jim Raynor-Marine)"
+    auto measure = [&](int width) {
+        window->resize(width, window->height());
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        Show(KindUnits, 0);
+        if (const char* folder = std::getenv("OSTREL_LAYOUT_SCREENSHOTS"))
+            window->grab().save(QString("%1/units-%2.png").arg(folder).arg(width));
+    };
+    measure(800);
+    auto* ground = Find<PageList>("UnitWeaponGroundList");
+    auto* armor = Find<PageList>("UnitArmorUpgrade");
+    auto* minerals = Edit("UnitMinerals");
+    const int groundAt800 = ground->width(), armorAt800 = armor->width(), mineralsAt800 = minerals->width();
+    const int treeAt800 = window->CurrentTree()->width();
+
+    measure(1600);
+    EXPECT_GT(ground->width(), groundAt800 + 100);
+    EXPECT_GT(armor->width(), armorAt800 + 100);
+    EXPECT_EQ(minerals->width(), mineralsAt800) << "number boxes keep the width of their numbers";
+    EXPECT_GT(window->CurrentTree()->width(), treeAt800);
+    EXPECT_EQ(ground->ShownText(), ground->currentText()) << ground->ShownText().toStdString();
+    for (const PageList* list : window->UnitPages[UnitPageBasic]->findChildren<PageList*>())
+        if (list->isVisible() && list->currentIndex() >= 0)
+            EXPECT_EQ(list->ShownText(), list->currentText()) << list->objectName().toStdString() << " at 1600 px";
+}
+
+// "Used by:" items stay within their list: a name too long for it ends in "..." after the entry's
+// number and the start of its name, the tip shows it whole, and a wide window shows it whole.
+TEST_F(SafeEditing, UsedByItemsStayWithinTheirListAndAWideWindowShowsThemWhole) {
+    Start();
+    for (int width : {800, 1600}) {
+        window->resize(width, window->height());
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+        Show(KindFlingy, 0);  // every unit of the start-up tables flies as flingy 0
+        QListWidget* used = window->UsedList;
+        ASSERT_GT(used->count(), 100);
+        EXPECT_FALSE(used->horizontalScrollBar()->isVisible()) << width << " px";
+        for (int i = 0; i < used->count(); ++i) {
+            QListWidgetItem* item = used->item(i);
+            const QRect place = used->visualItemRect(item);
+            EXPECT_LE(place.right(), used->viewport()->rect().right()) << item->text().toStdString();
+            EXPECT_EQ(item->toolTip(), item->text());
+            if (width == 1600)
+                EXPECT_LE(used->fontMetrics().horizontalAdvance(item->text()), place.width() - 6)
+                    << item->text().toStdString() << " whole at 1600 px";
+        }
+        if (const char* folder = std::getenv("OSTREL_LAYOUT_SCREENSHOTS"))
+            window->grab().save(QString("%1/flingy-%2.png").arg(folder).arg(width));
+    }
 }
 
 // Start-up builds no list's popup; a popup is built when it first opens, as wide as its longest item.
