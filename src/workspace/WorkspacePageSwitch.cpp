@@ -61,7 +61,7 @@ void Workspace::BuildEntryTree(int kind) {
 }
 
 bool Workspace::EntryNamesEdited(int kind, const std::vector<CellChange>& cells) {
-    const FileData& table = Tables[static_cast<size_t>(kind)];
+    const FileData& table = Doc.Table(kind);
     if (table.Varcount() <= 0) return false;
     const bool renamed = std::any_of(cells.begin(), cells.end(), [&](const CellChange& cell) {
         return VariableNamesEntries(kind, static_cast<int>(cell.Index % static_cast<uint32_t>(table.Varcount())),

@@ -305,7 +305,7 @@ TEST_F(LongArchiveSearch, ACancelAnywhereChangesNothingAndSaysNothing) {
         EXPECT_TRUE(ui.messages.empty()) << c.what << ": " << ui.Texts().front();
         EXPECT_FALSE(Table(KindUnits).Loaded()) << c.what;
         EXPECT_FALSE(Table(KindUnits).FromArchive()) << c.what;
-        EXPECT_FALSE(ws.ImportArchive) << c.what;
+        EXPECT_FALSE(ws.Doc.ImportArchive()) << c.what;
         EXPECT_EQ(ws.LastFolder, "/before") << c.what;
         EXPECT_EQ(ws.FileHistory.Items(), c.history) << c.what;
         EXPECT_EQ(ui.pageSwitches, 0) << c.what;

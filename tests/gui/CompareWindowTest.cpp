@@ -128,7 +128,7 @@ TEST_F(CompareWindow, TheKindPopupNamesTheCurrentOrTheDefaultTable) {
 }
 
 TEST_F(CompareWindow, AnImportedTableIsNamedWithoutItsMarksAndStillCompared) {
-    FileData& units = window->workspace().Tables[KindUnits];
+    FileData& units = window->workspace().Doc.EditableTable(KindUnits);
     units.SetFileName(ImportDescription("units.dat", "/mods/my.mpq"));
     units.SetFromArchive(true);
     units.SetFromDefault(false);

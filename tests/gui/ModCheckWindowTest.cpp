@@ -87,7 +87,7 @@ TEST_F(CheckWindow, NamesEntriesAsTheTreeAndFieldsAsThePage) {
     StartWithStrings();
     Workspace& ws = window->workspace();
     const char label[] = "Marine Rifle\0*\0Weapons";
-    ws.Tbls[TblStatTxt].LoadBuffer(MakeTbl({std::string(label, sizeof(label) - 1), "Flamer"}));
+    test::SetGameFile(ws, TblStatTxt, MakeTbl({std::string(label, sizeof(label) - 1), "Flamer"}));
     Table(KindWeapons).SetValue(4, 0, 1);    // labelled by the first string
     Table(KindWeapons).SetValue(4, 1, 300);  // graphics past the flingy table
     ModCheckWindow* check = OpenCheck();
