@@ -1,5 +1,6 @@
 // The layout of a self-executing patch, as its stub reads it; shared with the tests that feed it
-// damaged patches. Layout after the stub (little-endian): the stub's own length S at offset 24; at
+// damaged patches. The stub reads its own file through Windows handles, the tests through PatchFile:
+// ReadLayout takes any file with Read(at, buffer, count) and Size(). Layout after the stub (little-endian): the stub's own length S at offset 24; at
 // S "VORK", the plugin count P and 1; P plugin blocks (u32 id, u32 L, u32 M, L bytes, then M times
 // u32 id, u32 N, N bytes); zero bytes up to the next multiple of 512; the archive up to the end.
 #pragma once
@@ -44,23 +45,26 @@ public:
         if (std::fseek(file_, static_cast<long>(at), SEEK_SET) != 0) return false;
         return std::fread(buffer, 1, static_cast<size_t>(count), file_) == count;
     }
-    bool U32(uint64_t at, uint32_t& value) {
-        unsigned char b[4];
-        if (!Read(at, b, 4)) return false;
-        value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-                static_cast<uint32_t>(b[3]) << 24;
-        return true;
-    }
 
 private:
     std::FILE* file_;
     uint64_t size_ = 0;
 };
 
+template <class File>
+bool ReadU32(File& file, uint64_t at, uint32_t& value) {
+    unsigned char b[4];
+    if (!file.Read(at, b, 4)) return false;
+    value = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+            static_cast<uint32_t>(b[3]) << 24;
+    return true;
+}
+
 // Reads the layout; on failure `error` says what is wrong.
-inline bool ReadLayout(PatchFile& file, Layout& layout, std::string& error) {
+template <class File>
+bool ReadLayout(File& file, Layout& layout, std::string& error) {
     uint32_t stubLength = 0;
-    if (!file.U32(LengthOffset, stubLength)) {
+    if (!ReadU32(file, LengthOffset, stubLength)) {
         error = "The file is too short to be a patch.";
         return false;
     }
@@ -70,21 +74,21 @@ inline bool ReadLayout(PatchFile& file, Layout& layout, std::string& error) {
         error = "No patch data follows the program (\"VORK\" is missing at offset " + std::to_string(stubLength) + ").";
         return false;
     }
-    if (!file.U32(layout.stubLength + 4, layout.pluginCount) || !file.U32(layout.stubLength + 8, layout.version)) {
+    if (!ReadU32(file, layout.stubLength + 4, layout.pluginCount) || !ReadU32(file, layout.stubLength + 8, layout.version)) {
         error = "The patch data ends early.";
         return false;
     }
     uint64_t at = layout.stubLength + 12;
     for (uint32_t p = 0; p < layout.pluginCount; ++p) {
         uint32_t id = 0, length = 0, modules = 0;
-        if (!file.U32(at, id) || !file.U32(at + 4, length) || !file.U32(at + 8, modules)) {
+        if (!ReadU32(file, at, id) || !ReadU32(file, at + 4, length) || !ReadU32(file, at + 8, modules)) {
             error = "Plugin " + std::to_string(p + 1) + " ends early.";
             return false;
         }
         at += 12 + uint64_t{length};
         for (uint32_t m = 0; m < modules; ++m) {
             uint32_t moduleLength = 0;
-            if (!file.U32(at + 4, moduleLength)) {
+            if (!ReadU32(file, at + 4, moduleLength)) {
                 error = "A module of plugin " + std::to_string(p + 1) + " ends early.";
                 return false;
             }
@@ -102,6 +106,15 @@ inline bool ReadLayout(PatchFile& file, Layout& layout, std::string& error) {
     }
     layout.archiveSize = file.Size() - layout.archiveOffset;
     return true;
+}
+
+// Whether an archive header (or the header of an archive's user data) starts at `at`.
+template <class File>
+bool StartsLikeArchive(File& file, uint64_t at) {
+    unsigned char header[4];
+    if (!file.Read(at, header, 4)) return false;
+    // Compared piece by piece, so the stub itself holds no archive signature that a search could find.
+    return header[0] == 'M' && header[1] == 'P' && header[2] == 'Q' && (header[3] == 0x1A || header[3] == 0x1B);
 }
 
 }  // namespace ostrel::patchstub

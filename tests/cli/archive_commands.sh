@@ -85,14 +85,12 @@ grep -qF "strings.mpq does not contain any DAT files!" err || fail "no-DAT messa
 "$CLI" import notes.txt --to x 2>/dev/null; [ $? -eq 1 ] || fail "a text file imported"
 "$CLI" import mod.mpq 2>/dev/null; [ $? -eq 2 ] || fail "import without --to is a usage error"
 
-# ---- patch: the program extracts the archive it carries ----
+# ---- patch: the patch program, then the archive it carries ----
 "$CLI" patch "my patch.exe" mod.mpq > /dev/null || fail "patch exited $?"
 [ -x "my patch.exe" ] || fail "the patch is not executable"
 [ "$(smpq -l -q "my patch.exe" | wc -l)" -eq 5 ] || fail "smpq does not see the archive in the patch"
-"./my patch.exe" --check | grep -q "Plugins: 0" || fail "--check"
-[ ! -e "my patch.mpq" ] || fail "--check wrote the archive"
-"./my patch.exe" > /dev/null || fail "the patch did not run"
-cmp -s "my patch.mpq" mod.mpq || fail "the patch extracted another archive"
+[ "$(head -c 2 "my patch.exe")" = "MZ" ] || fail "the patch is no Windows program"
+tail -c "$(wc -c < mod.mpq)" "my patch.exe" | cmp -s - mod.mpq || fail "the patch carries another archive"
 "$CLI" patch bad.exe notes.txt 2>/dev/null; [ $? -eq 1 ] || fail "a patch of a text file"
 
 # over an existing patch only the archive is replaced; what is in front of it stays
@@ -106,8 +104,8 @@ tail -c +$((front + 1)) "my patch.exe" | cmp -s - strings.mpq || fail "the archi
 
 # a patch given as the archive: its archive goes into the new patch, not its program
 "$CLI" patch second.exe "my patch.exe" > /dev/null || fail "patch from a patch exited $?"
-./second.exe > /dev/null || fail "the patch made from a patch did not run"
-cmp -s second.mpq strings.mpq || fail "the patch made from a patch carries another archive"
+tail -c "$(wc -c < strings.mpq)" second.exe | cmp -s - strings.mpq ||
+    fail "the patch made from a patch carries another archive"
 
 # a file that is no patch is kept unless --force; a bare archive is no patch either
 echo "my own program" > other.exe

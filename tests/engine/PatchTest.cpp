@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "archives/Mpq.h"
 #include "archives/Patch.h"
+#include "../../resources/patchstub/PatchLayout.h"
 #include "support/Archives.h"
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
@@ -14,10 +17,10 @@ namespace {
 
 using test::PatternBytes;
 
-uint32_t U32At(const Bytes& bytes, size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+uint16_t U16At(std::span<const uint8_t> bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
+uint32_t U32At(std::span<const uint8_t> bytes, size_t at) { return U16At(bytes, at) | uint32_t{U16At(bytes, at + 2)} << 16; }
 
 TEST(PatchLayout, StubCountsPaddingAndArchiveWithoutPlugins) {
     Bytes archive = PatternBytes(777, 5);
@@ -54,6 +57,93 @@ TEST(PatchLayout, PluginBlocksInListOrder) {
     EXPECT_EQ(image[512], 0xAA);
 }
 
+// A 32-bit Windows program, as far as the tests below read it.
+struct Pe32 {
+    uint16_t machine = 0;
+    uint16_t optionalMagic = 0;
+    uint16_t subsystem = 0;
+    std::vector<std::string> imports;  // the libraries it loads at start, upper case
+};
+
+Pe32 ReadPe32(std::span<const uint8_t> image) {
+    Pe32 pe;
+    const size_t header = U32At(image, 0x3C);
+    EXPECT_EQ(std::string(image.begin() + static_cast<long>(header), image.begin() + static_cast<long>(header) + 4),
+              std::string("PE\0\0", 4));
+    pe.machine = U16At(image, header + 4);
+    const uint16_t sections = U16At(image, header + 6);
+    const size_t optional = header + 24;
+    pe.optionalMagic = U16At(image, optional);
+    pe.subsystem = U16At(image, optional + 68);
+    const size_t sectionTable = optional + U16At(image, header + 20);
+    auto fileOffset = [&](uint32_t rva) -> size_t {
+        for (uint16_t i = 0; i < sections; ++i) {
+            const size_t section = sectionTable + 40u * i;
+            const uint32_t address = U32At(image, section + 12), size = U32At(image, section + 16);
+            if (rva >= address && rva < address + size) return rva - address + U32At(image, section + 20);
+        }
+        ADD_FAILURE() << "address outside the sections: " << rva;
+        return 0;
+    };
+    // The import directory (entry 1 of the data directories): 20-byte entries up to a zero one.
+    const uint32_t imports = U32At(image, optional + 96 + 8);
+    for (size_t entry = fileOffset(imports); imports && U32At(image, entry + 12) != 0; entry += 20) {
+        std::string name(reinterpret_cast<const char*>(image.data() + fileOffset(U32At(image, entry + 12))));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        pe.imports.push_back(name);
+    }
+    return pe;
+}
+
+// The program in front of every patch is a Windows program of the game's kind (32-bit, i386), with
+// a window of its own rather than a console, that loads nothing but libraries of Windows itself.
+TEST(PatchStub, IsA32BitWindowsProgramThatNeedsOnlyWindowsLibraries) {
+    std::span<const uint8_t> stub = PatchStubImage();
+    ASSERT_GT(stub.size(), 0x400u);
+    EXPECT_EQ(stub[0], 'M');
+    EXPECT_EQ(stub[1], 'Z');
+    Pe32 pe = ReadPe32(stub);
+    EXPECT_EQ(pe.machine, 0x14C) << "machine: i386";
+    EXPECT_EQ(pe.optionalMagic, 0x10B) << "optional header: PE32";
+    EXPECT_EQ(pe.subsystem, 2) << "subsystem: Windows GUI";
+    const std::vector<std::string> windows = {"ADVAPI32.DLL", "KERNEL32.DLL", "MSVCRT.DLL", "OLE32.DLL",
+                                              "SHELL32.DLL", "USER32.DLL"};
+    EXPECT_FALSE(pe.imports.empty());
+    for (const std::string& library : pe.imports)
+        EXPECT_NE(std::find(windows.begin(), windows.end(), library), windows.end()) << library;
+}
+
+// A damaged patch is refused with the reason, however its numbers lie.
+TEST(PatchLayoutReading, ADamagedPatchIsRefusedWithItsReason) {
+    Bytes whole = MakePatchImage(Bytes(600, 0xCC), {}, PatternBytes(2000, 2));
+    Bytes badMagic = whole;
+    badMagic[600] = 'W';
+    Bytes hugePlugin = whole;
+    hugePlugin[604] = 1;     // one plugin ...
+    hugePlugin[619] = 0x7F;  // ... of nearly 2 GB
+    Bytes noArchive(whole.begin(), whole.begin() + 612);
+    Bytes tooShort(whole.begin(), whole.begin() + 20);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"magic", badMagic, "No patch data follows the program (\"VORK\" is missing at offset 600)."},
+        {"plugin", hugePlugin, "Plugin 1 ends early."},
+        {"noarchive", noArchive, "The patch holds no archive."},
+        {"short", tooShort, "The file is too short to be a patch."},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        patchstub::PatchFile file(dir.Write(std::string(c.name) + ".exe", c.bytes));
+        patchstub::Layout layout;
+        std::string error;
+        EXPECT_FALSE(patchstub::ReadLayout(file, layout, error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
 class Patch : public testing::Test {
 protected:
     std::string Archive(const std::string& name) {
@@ -62,6 +152,27 @@ protected:
     test::TempDir dir;
     test::ScriptedUi ui;
 };
+
+// What the patch program reads of a patch written with it: its own length, the plugins, and the
+// archive where the archive library finds it.
+TEST_F(Patch, TheProgramReadsBackTheLayoutOfAWrittenPatch) {
+    std::string archive = Archive("mod.mpq");
+    PluginRecord plugin{77, "p.qdp", "P", {{1, PatternBytes(3000, 4)}}, true, PatternBytes(1000, 6)};
+    for (const std::vector<PluginRecord>& plugins : {std::vector<PluginRecord>{}, std::vector<PluginRecord>{plugin}}) {
+        std::string exe = dir.File("mod.exe");
+        std::filesystem::remove(exe);
+        WritePatch(exe, archive, plugins);
+        patchstub::PatchFile file(exe);
+        patchstub::Layout layout;
+        std::string error;
+        ASSERT_TRUE(patchstub::ReadLayout(file, layout, error)) << error;
+        EXPECT_EQ(layout.stubLength, PatchStubImage().size());
+        EXPECT_EQ(layout.pluginCount, plugins.size());
+        EXPECT_EQ(layout.archiveOffset, FindArchiveInFile(exe));
+        EXPECT_EQ(layout.archiveSize, ReadWholeFile(archive).size());
+        EXPECT_TRUE(patchstub::StartsLikeArchive(file, layout.archiveOffset));
+    }
+}
 
 TEST_F(Patch, TheArchiveIsFoundInTheWrittenPatch) {
     std::string archive = Archive("mod.mpq");
@@ -75,24 +186,6 @@ TEST_F(Patch, TheArchiveIsFoundInTheWrittenPatch) {
     EXPECT_EQ(test::SmpqList(exe), (std::vector<std::string>{"arr\\units.dat", "x.txt"}));
 }
 
-TEST_F(Patch, TheStubWritesTheSameArchiveBesideItself) {
-    std::string archive = Archive("given.mpq");
-    std::string exe = dir.File("My Mod.exe");
-    WritePatch(exe, archive, {});
-    test::ToolResult checked = test::RunTool(test::ShellQuote(exe) + " --check");
-    EXPECT_EQ(checked.status, 0);
-    size_t stub = PatchStubImage().size();
-    EXPECT_NE(checked.output.find("Plugins: 0"), std::string::npos) << checked.output;
-    EXPECT_NE(checked.output.find("at offset " + std::to_string((stub + 12 + 511) / 512 * 512)), std::string::npos)
-        << checked.output;
-    EXPECT_FALSE(FileExists(dir.File("My Mod.mpq"))) << "--check writes nothing";
-
-    test::ToolResult run = test::RunTool(test::ShellQuote(exe));
-    EXPECT_EQ(run.status, 0) << run.output;
-    ASSERT_TRUE(FileExists(dir.File("My Mod.mpq")));
-    EXPECT_EQ(ReadWholeFile(dir.File("My Mod.mpq")), ReadWholeFile(archive));
-}
-
 // A patch given as the archive of another hands over only its archive.
 TEST_F(Patch, APatchGivenAsTheArchiveGivesItsArchive) {
     std::string archive = Archive("given.mpq");
@@ -101,94 +194,15 @@ TEST_F(Patch, APatchGivenAsTheArchiveGivesItsArchive) {
     WritePatch(first, archive, {plugin});
     std::string second = dir.File("second.exe");
     WritePatch(second, first, {});
-    test::ToolResult run = test::RunTool(test::ShellQuote(second));
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadWholeFile(dir.File("second.mpq")), ReadWholeFile(archive));
+    Bytes secondBytes = ReadWholeFile(second);
+    const uint64_t secondOffset = *FindArchiveInFile(second);
+    EXPECT_EQ(Bytes(secondBytes.begin() + static_cast<long>(secondOffset), secondBytes.end()), ReadWholeFile(archive));
 
     std::string replaced = dir.File("replaced.exe");
     WritePatch(replaced, test::WriteArchive(dir.File("other.mpq"), {{"y.txt", Bytes{2}}}), {});
     ReplacePatchArchive(replaced, first);
     const uint64_t offset = *FindArchiveInFile(replaced);
     EXPECT_EQ(ReadWholeFile(replaced).size(), offset + ReadWholeFile(archive).size());
-}
-
-TEST_F(Patch, TheStubSkipsPluginBlocks) {
-    std::string archive = Archive("given.mpq");
-    PluginRecord plugin{77, "p.qdp", "P", {{1, PatternBytes(3000, 4)}}, true, PatternBytes(1000, 6)};
-    std::string exe = dir.File("plugged.exe");
-    WritePatch(exe, archive, {plugin, PluginRecord{78, "q.qdp", "Q", {}, true, Bytes{}}});
-    test::ToolResult run = test::RunTool(test::ShellQuote(exe));
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadWholeFile(dir.File("plugged.mpq")), ReadWholeFile(archive));
-}
-
-TEST_F(Patch, TheStubNeverWritesThroughALinkPlantedForItsTemporaryFile) {
-    std::string archive = Archive("given.mpq");
-    std::string exe = dir.File("mod.exe");
-    WritePatch(exe, archive, {});
-    // A file of the person's, and a link where the stub writes first.
-    std::string precious = dir.Write("precious.txt", std::string("keep me"));
-    std::filesystem::create_symlink(precious, dir.File("mod.mpq.part"));
-    test::ToolResult run = test::RunTool(test::ShellQuote(exe) + " < /dev/null");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadWholeFile(precious), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
-    EXPECT_EQ(ReadWholeFile(dir.File("mod.mpq")), ReadWholeFile(archive));
-    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("mod.mpq")));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dir.File("mod.mpq.part"))));
-}
-
-TEST_F(Patch, TheStubReplacesAnArchiveThatIsThereOnlyWhenTold) {
-    std::string archive = Archive("given.mpq");
-    std::string exe = dir.File("mod.exe");
-    WritePatch(exe, archive, {});
-    std::string precious = dir.Write("precious.txt", std::string("keep me"));
-    struct Case {
-        const char* what;
-        bool link;  // the archive's name is a link to the person's file
-    };
-    for (const Case c : {Case{"a file", false}, Case{"a link", true}}) {
-        std::filesystem::remove(dir.File("mod.mpq"));
-        if (c.link)
-            std::filesystem::create_symlink(precious, dir.File("mod.mpq"));
-        else
-            dir.Write("mod.mpq", std::string("older"));
-        // Nobody to ask: refused, and said so.
-        test::ToolResult headless = test::RunTool("(" + test::ShellQuote(exe) + " < /dev/null 2>&1)");
-        EXPECT_EQ(headless.status, 1) << c.what;
-        EXPECT_NE(headless.output.find("already exists and was not replaced"), std::string::npos) << headless.output;
-        EXPECT_EQ(std::filesystem::is_symlink(dir.File("mod.mpq")), c.link) << c.what;
-        // Told: the name gets the archive, and a link is replaced, not followed.
-        test::ToolResult told = test::RunTool(test::ShellQuote(exe) + " --replace < /dev/null");
-        EXPECT_EQ(told.status, 0) << told.output;
-        EXPECT_FALSE(std::filesystem::is_symlink(dir.File("mod.mpq"))) << c.what;
-        EXPECT_EQ(ReadWholeFile(dir.File("mod.mpq")), ReadWholeFile(archive)) << c.what;
-        EXPECT_EQ(ReadWholeFile(precious), Bytes({'k', 'e', 'e', 'p', ' ', 'm', 'e'})) << c.what;
-    }
-}
-
-TEST_F(Patch, ADamagedPatchMakesTheStubComplainNotCrash) {
-    std::string archive = Archive("given.mpq");
-    std::string exe = dir.File("whole.exe");
-    WritePatch(exe, archive, {});
-    Bytes whole = ReadWholeFile(exe);
-    size_t stub = PatchStubImage().size();
-    struct Case {
-        const char* name;
-        Bytes bytes;
-    };
-    Bytes badMagic = whole;
-    badMagic[stub] = 'W';
-    Bytes hugePlugins = whole;
-    hugePlugins[stub + 4] = 1;   // one plugin ...
-    hugePlugins[stub + 19] = 0x7F;  // ... of nearly 2 GB
-    Bytes noArchive(whole.begin(), whole.begin() + static_cast<long>(stub + 12));
-    for (const Case& c : {Case{"magic", badMagic}, Case{"plugins", hugePlugins}, Case{"noarchive", noArchive}}) {
-        std::string path = dir.Write(std::string(c.name) + ".exe", c.bytes);
-        std::filesystem::permissions(path, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
-        test::ToolResult run = test::RunTool(test::ShellQuote(path));
-        EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_FALSE(FileExists(dir.File(std::string(c.name) + ".mpq"))) << c.name;
-    }
 }
 
 TEST_F(Patch, ReplacingKeepsWhatComesBeforeTheArchive) {
