@@ -79,6 +79,13 @@ int Extract(const std::wstring& self, bool replace) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     using namespace ostrel::patchstub;
+    // Patches run from download folders, where any library may lie beside them: the libraries the
+    // program loads later (the folder dialog's) come from Windows' own folder only. Windows
+    // versions before 8 without the update that brought this keep their usual search.
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    if (auto set = reinterpret_cast<SetDirectories>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories"))))
+        set(LOAD_LIBRARY_SEARCH_SYSTEM32);
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     bool extract = false;
