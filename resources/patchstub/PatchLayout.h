@@ -1,8 +1,10 @@
 // The layout of a self-executing patch, as its stub reads it; shared with the tests that feed it
-// damaged patches. The stub reads its own file through Windows handles, the tests through PatchFile:
-// ReadLayout takes any file with Read(at, buffer, count) and Size(). Layout after the stub (little-endian): the stub's own length S at offset 24; at
+// damaged patches. Layout after the stub (little-endian): the stub's own length S at offset 24; at
 // S "VORK", the plugin count P and 1; P plugin blocks (u32 id, u32 L, u32 M, L bytes, then M times
 // u32 id, u32 N, N bytes); zero bytes up to the next multiple of 512; the archive up to the end.
+//
+// The stub reads its own file through Windows handles, the tests through PatchFile: ReadLayout
+// takes any file with Read(at, buffer, count) and Size().
 #pragma once
 #include <cstdint>
 #include <cstdio>

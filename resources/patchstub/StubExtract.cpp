@@ -55,7 +55,8 @@ int ExtractArchive(const std::wstring& self, OwnFile& file, const Layout& layout
     if (NameTaken(target) && !replace) {
         replace = Ask(Caption, target + L" already exists. Replace it?");
         if (!replace) {
-            Say(Caption, target + L" already exists and was not replaced. Run the patch with --extract --replace to replace it.",
+            Say(Caption,
+                target + L" already exists and was not replaced. Run the patch with --extract --replace to replace it.",
                 Icon::Warning);
             return 1;
         }

@@ -52,7 +52,8 @@ public:
         setenv("WINEPREFIX", prefix_->File("prefix").c_str(), 1);
         setenv("WINEDEBUG", "-all", 1);
         // No installers of Wine's own (.NET, HTML) and no windows: nothing may wait for a person.
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        // Nor menu entries of the prefix's programs in the person's desktop menus.
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         test::RunTool(test::ShellQuote(OSTREL_WINESERVER) + " -p");
