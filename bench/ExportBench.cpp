@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -121,15 +122,12 @@ void BM_SmpqAdd(benchmark::State& state) {
     }
 }
 
-// The two whole commands in turn (ours, smpq, ours, smpq, ...), each on a fresh copy of the archive:
-// "ratio" is the median of the pairs' ratios (ostrel-cli export / smpq -a, wall time), which keeps
-// the load of other programs on the machine out of the comparison as far as it can be;
-// "cpu_ratio" the same of their CPU time (each command with the processes it started).
-void BM_CliOverSmpq(benchmark::State& state) {
-    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
-    const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" +
-                             f.relative + " > /dev/null";
-    const std::string smpq = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + f.relative;
+// The two whole commands in turn (ours, smpq, ours, smpq, ...), each after `reset`: "ratio" is the
+// median of the pairs' ratios (ours / smpq, wall time), which keeps the load of other programs on
+// the machine out of the comparison as far as it can be; "cpu_ratio" the same of their CPU time
+// (each command with the processes it started).
+void TimePairs(benchmark::State& state, const std::function<void()>& reset, const std::string& ours,
+               const std::string& smpq) {
     // The CPU time of a command: of the shell, the program and every process it waited for.
     auto childrenCpuMs = [] {
         rusage usage{};
@@ -139,7 +137,7 @@ void BM_CliOverSmpq(benchmark::State& state) {
     };
     double cpuMs = 0;
     auto timed = [&](const std::string& command) {
-        f.Reset();
+        reset();
         const double cpuBefore = childrenCpuMs();
         auto start = std::chrono::steady_clock::now();
         RunCommand(state, command);
@@ -167,6 +165,85 @@ void BM_CliOverSmpq(benchmark::State& state) {
     state.counters["ours_ms"] = median(oursMs);
     state.counters["smpq_ms"] = median(smpqMs);
 }
+
+void BM_CliOverSmpq(benchmark::State& state) {
+    const Fixture& f = FixtureOf(static_cast<int>(state.range(0)));
+    const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" +
+                             f.relative + " > /dev/null";
+    const std::string smpq = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + f.relative;
+    TimePairs(state, [&] { f.Reset(); }, ours, smpq);
+}
+
+// ---- the cost of one table added to or replaced in a realistic archive ----
+//
+// A mod's archive of 1, 16, 64 or 256 MiB: thousands of files of mixed sizes (scripts and tables of
+// a few KiB, graphics of tens to hundreds, sounds and videos of a few MiB), half of them
+// compressible, every one named by the file list. One table goes in: a new one (orders.dat, which
+// the archive lacks) or one that replaces its own (units.dat). "ostrel-cli export" and
+// "smpq -a" in turn, each on a fresh copy: the counters as BM_CliOverSmpq's. The 256 MiB archive
+// is made only when OSTREL_BENCH_LARGE is set (it takes a while to make and copy).
+struct RealisticFixture {
+    explicit RealisticFixture(int mebibytes) {
+        const uint64_t total = static_cast<uint64_t>(mebibytes) << 20;
+        constexpr size_t Sizes[] = {1500, 4000, 9000, 22000, 60000, 150000, 400000, 1500000};
+        constexpr int Weights[] = {30, 25, 15, 12, 8, 5, 3, 2};  // of every hundred files
+        std::vector<ostrel::test::ArchivedFile> files;
+        files.push_back({"arr\\units.dat", ostrel::test::PatternBytes(19876, 1)});
+        uint64_t made = 0;
+        for (uint32_t i = 0; made < total; ++i) {
+            int pick = static_cast<int>((i * 37u) % 100u), kind = 0;
+            while (pick >= Weights[kind]) pick -= Weights[kind++];
+            const size_t size = std::min<uint64_t>(Sizes[kind], total - made + 1);
+            const std::string name = "mod\\files" + std::to_string(i % 40) + "\\file" + std::to_string(i) + ".bin";
+            files.push_back({name, i % 2 ? Noise(size, i) : ostrel::test::PatternBytes(size, static_cast<uint8_t>(i))});
+            made += size;
+        }
+        count = files.size();
+        uint32_t room = 1024;
+        while (room < count * 2) room *= 2;
+        pristine = ostrel::test::WriteArchive(dir.File("pristine.mpq"), files, room);
+        dir.Write("arr/units.dat", ostrel::test::PatternBytes(19876, 2));
+        dir.Write("arr/orders.dat", ostrel::test::PatternBytes(4158, 3));
+        target = dir.File("mod.mpq");
+    }
+    void Reset() const { fs::copy_file(pristine, target, fs::copy_options::overwrite_existing); }
+
+    ostrel::test::TempDir dir;
+    size_t count = 0;
+    std::string pristine, target;
+};
+
+const RealisticFixture& RealisticFixtureOf(int mebibytes) {
+    static std::map<int, std::unique_ptr<RealisticFixture>> fixtures;
+    std::unique_ptr<RealisticFixture>& fixture = fixtures[mebibytes];
+    if (!fixture) fixture = std::make_unique<RealisticFixture>(mebibytes);
+    return *fixture;
+}
+
+// range(0): the archive's size in MiB; range(1): 0 adds a new table, 1 replaces one.
+void BM_OneTableOverSmpq(benchmark::State& state) {
+    const int mebibytes = static_cast<int>(state.range(0));
+    if (mebibytes > 64 && !std::getenv("OSTREL_BENCH_LARGE")) {
+        state.SkipWithError("set OSTREL_BENCH_LARGE to make the 256 MiB archive");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const RealisticFixture& f = RealisticFixtureOf(mebibytes);
+    const std::string table = state.range(1) ? " arr/units.dat" : " arr/orders.dat";
+    const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" + table +
+                             " > /dev/null";
+    const std::string smpq = "cd '" + f.dir.Path() + "' && smpq -a -q -f -C PKWARE mod.mpq" + table;
+    TimePairs(state, [&] { f.Reset(); }, ours, smpq);
+    state.counters["files"] = static_cast<double>(f.count);
+}
+
+BENCHMARK(BM_OneTableOverSmpq)
+    ->ArgsProduct({{1, 16, 64, 256}, {0, 1}})
+    ->ArgNames({"MiB", "replace"})
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 BENCHMARK(BM_ExportIntoArchive)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliExport)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();

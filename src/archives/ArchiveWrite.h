@@ -24,6 +24,12 @@ struct ArchiveWriteRequest {
     };
     std::string Path;
     MpqWriteMode Mode = MpqWriteMode::OpenExisting;
+    // Into the archive itself, under a rollback journal (archives/ArchiveJournal.h): the journal is
+    // written first, the files are added without compaction, the result is checked (its tables, the
+    // files added, the place and size of every other file, the bytes before the first one changed)
+    // and the journal removed. Whatever fails, the journal is played back first. The caller holds
+    // the archive's write lock and has made sure the journal's name is free.
+    bool InPlace = false;
     unsigned AddFlags = AddCompressed;
     Compaction Compact = Compaction::WhenWorthIt;
     std::vector<File> Files;
@@ -54,7 +60,19 @@ std::optional<ArchiveWriteRequest> WriteRequestOf(std::vector<std::string>&& fie
 bool PerformArchiveWrite(const ArchiveWriteRequest& request, const std::function<bool(const std::string*)>& answer);
 
 // The environment variable with which tests make the writing process fail as a faulty library
-// would: "crash" (a segmentation fault), "abort" or "hang", before the library writes anything.
+// would: "crash" (a segmentation fault), "abort" or "hang", before the library writes anything;
+// or end it by SIGKILL at a step of a write in place (WriteSteps): "writer-killed-at:STEP" ends the
+// writing process alone, "export-killed-at:STEP" the program that asked for the write too.
 inline constexpr const char* WriterFaultVariable = "OSTREL_TEST_WRITER_FAULT";
+// The steps of a write in place, in order.
+inline constexpr const char* WriteSteps[] = {"journal-half", "journal-written", "library-writing",
+                                             "written", "checked", "journal-removed"};
+
+// The header of the archive at `headerAt` made a first-version header, as the game reads every
+// archive whatever its header claims (the library would follow fields that such a header lacks).
+std::error_code HeaderAsFirstVersion(const std::string& path, uint64_t headerAt);
+
+// A system error as the sentence shown ("There is not enough space on the disk.").
+std::string SystemReasonOf(const std::error_code& ec);
 
 }  // namespace ostrel

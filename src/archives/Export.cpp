@@ -8,6 +8,7 @@
 #include <future>
 #include <thread>
 
+#include "archives/ArchiveJournal.h"
 #include "archives/ArchiveNames.h"
 #include "archives/ArchiveWrite.h"
 #include "archives/Mpq.h"
@@ -80,29 +81,6 @@ std::string NothingWritten(const std::string& archivePath, const std::string& re
 
 constexpr const char* SignatureFileName = "(signature)";
 
-std::string SystemReason(const std::error_code& ec) {
-    if (ec == std::errc::no_space_on_device) return "There is not enough space on the disk.";
-    return ec.message() + ".";
-}
-
-// The game reads every archive as the format's first version, whatever its header claims; the
-// library believes the claim and follows fields that a first-version header does not have. The
-// header of the archive written says what the game reads.
-std::error_code HeaderAsFirstVersion(const std::string& path, uint64_t headerAt) {
-    constexpr uint64_t SizeField = 4, VersionField = 12;
-    constexpr uint8_t FirstVersion[] = {32, 0, 0, 0};  // the header's size; the version is 0
-    std::fstream file(NativePath(path), std::ios::binary | std::ios::in | std::ios::out);
-    uint8_t version[2] = {};
-    file.seekg(static_cast<std::streamoff>(headerAt + VersionField));
-    if (!file.read(reinterpret_cast<char*>(version), 2)) return std::make_error_code(std::errc::io_error);
-    if (version[0] == 0 && version[1] == 0) return {};
-    file.seekp(static_cast<std::streamoff>(headerAt + SizeField));
-    file.write(reinterpret_cast<const char*>(FirstVersion), 4);
-    file.seekp(static_cast<std::streamoff>(headerAt + VersionField));
-    file.write(reinterpret_cast<const char*>(FirstVersion + 2), 2);
-    return file.flush() ? std::error_code{} : std::make_error_code(std::errc::io_error);
-}
-
 }  // namespace
 
 ArchiveExport::ArchiveExport(std::string archivePath, const std::function<void()>& waiting,
@@ -110,7 +88,10 @@ ArchiveExport::ArchiveExport(std::string archivePath, const std::function<void()
     : givenPath_(std::move(archivePath)), archivePath_(FollowLinks(givenPath_)), reader_(std::move(reader)) {
     if (auto refused = WhyNotWritable(archivePath_)) throw Error(NothingWritten(givenPath_, *refused + "."));
     TakeLock(waiting);
-    // Working copies left by an export that was killed go first.
+    // What an export that was killed left goes first: its journal is played back, its working copy
+    // removed.
+    if (RollBackUnfinishedWrite(archivePath_) == Rollback::Restored)
+        ArchiveRestoredNotice::Tell(ArchiveRestoredMessage(givenPath_));
     RemoveStaleTemporaries(NativePath(archivePath_).string());
     workPath_ = TemporaryPathBeside(archivePath_);
     // An empty file is taken for a new archive.
@@ -156,7 +137,12 @@ void ArchiveExport::PrepareWorkingCopy() {
         throw Error("The archive is signed (it holds a " + std::string(SignatureFileName) +
                     " file), and its signature cannot be renewed.");
     const uint64_t headerAt = original->Facts().HeaderOffset;
+    // Written in place unless the space of replaced files has grown past half the archive (then the
+    // copy leaves it out), a compaction is asked for, or another file has the journal's name.
+    inPlace_ = compaction_ != Compaction::Always && original->UnusedBytes() * 2 <= original->Facts().FileSize &&
+               !fs::exists(fs::symlink_status(NativePath(JournalPathOf(archivePath_))));
     original.reset();
+    if (inPlace_) return;
     // Everything the archive holds must survive the export, so each of its files is read whole
     // by the archive reader (only whether it could be is kept), beside the copy.
     everyFileBefore_ =
@@ -164,7 +150,7 @@ void ArchiveExport::PrepareWorkingCopy() {
     std::error_code ec = CopyWholeFile(archivePath_, workPath_);
     if (!ec) ec = HeaderAsFirstVersion(workPath_, headerAt);
     TakeEveryFileBefore();
-    if (ec) throw Error("The archive cannot be copied. " + SystemReason(ec));
+    if (ec) throw Error("The archive cannot be copied. " + SystemReasonOf(ec));
 }
 
 void ArchiveExport::TakeEveryFileBefore() {
@@ -311,14 +297,29 @@ void ArchiveExport::CheckFilesCarriedOver() const {
     }
 }
 
+void ArchiveExport::Compact() {
+    if (!existing_) throw Error(NothingWritten(givenPath_, "It is not an MPQ archive."));
+    compaction_ = Compaction::Always;
+    try {
+        PrepareWorkingCopy();
+    } catch (const Error& e) {
+        throw Error(NothingWritten(givenPath_, e.what()));
+    }
+    Commit();
+}
+
 void ArchiveExport::Commit() {
-    if (added_.empty()) return;
+    if (added_.empty() && compaction_ != Compaction::Always) return;
     ArchiveWriteRequest request;
-    request.Path = workPath_;
+    request.Path = inPlace_ ? archivePath_ : workPath_;
+    request.InPlace = inPlace_;
     request.Mode = existing_ ? MpqWriteMode::OpenExisting : MpqWriteMode::Create;
     request.AddFlags = existing_ ? AddCompressed | AddReplace : AddCompressed;
+    request.Compact = inPlace_ ? Compaction::Never : compaction_;
     for (const Added& added : added_) request.Files.push_back({added.Internal, added.Data});
     const ArchiveWriteOutcome outcome = reader_->Write(request);
+    // A writer that ended in the middle leaves its journal: the archive is put back at once.
+    if (inPlace_ && outcome.What != ArchiveWriteOutcome::Written) RollBackUnfinishedWrite(archivePath_);
     switch (outcome.What) {
         case ArchiveWriteOutcome::Written: break;
         case ArchiveWriteOutcome::FileRefused:
@@ -326,6 +327,11 @@ void ArchiveExport::Commit() {
         case ArchiveWriteOutcome::LibraryFailed: throw Error(LibraryFailedMessage(givenPath_));
         case ArchiveWriteOutcome::CloseFailed:
         case ArchiveWriteOutcome::CannotStart: throw Error(NothingWritten(givenPath_, Capitalized(outcome.Reason)));
+    }
+    // Written in place, the archive was checked before its journal went.
+    if (inPlace_) {
+        committed_ = true;
+        return;
     }
     try {
         // The working copy takes the archive's place only when everything reads back.
@@ -335,7 +341,7 @@ void ArchiveExport::Commit() {
         throw Error(NothingWritten(givenPath_, e.what()));
     }
     if (std::error_code ec = ReplaceWithTemporary(workPath_, archivePath_))
-        throw Error(NothingWritten(givenPath_, SystemReason(ec)));
+        throw Error(NothingWritten(givenPath_, SystemReasonOf(ec)));
     committed_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/ArchiveWrite.h"
 #include "archives/Mpq.h"
 #include "archives/ReaderProcess.h"
 #include "util/FileIo.h"
@@ -35,17 +36,21 @@ bool AddFileToArchive(const std::string& archivePath, const std::string& name, c
 
 // Writing several files into one archive in one pass. The archive is locked for writing from the
 // start (a second writer waits for the first, see WriteLock); a symbolic link is written through
-// to its target, and a write-protected archive is refused. At the first file a working copy
-// beside the archive is made; at the commit the MPQ library, in the archive reader's process
-// (archives/ArchiveWrite.h), adds every file to it, compacts it at most once (only when the space
-// left by replaced files has grown to an eighth of the archive's data, and the library can) and
-// closes it, and the copy then takes the archive's place. A failure, also a crash of the library,
-// thus leaves the archive (or the absence of one) byte for byte as it was, and the working copy
-// is removed (one left by an export that was killed goes at the next export to that archive).
+// to its target, and a write-protected archive is refused. The MPQ library writes in the archive
+// reader's process (archives/ArchiveWrite.h), so a crash of the library costs the export only.
 //
-// Nothing is lost on the way: an existing archive holding a file that cannot be read is refused
-// before anything is written, and the working copy replaces it only when every file it held
-// (other than those replaced) and every file added read back as they were.
+// An existing archive is written in place under a rollback journal (archives/ArchiveJournal.h):
+// the export costs what its files cost, whatever the archive's size. Whatever fails, also a crash
+// or a kill of the writer, the journal gives the archive back as it was, at once or, when the
+// program itself was killed, at the archive's next opening.
+//
+// A new archive, one whose space of replaced files has grown past half of it, and a compaction go
+// through a working copy beside the archive: the library adds every file to it, compacts it (then,
+// or when that space reaches an eighth of the data, and the library can) and closes it; the copy
+// takes the archive's place only when every file it held (other than those replaced) and every
+// file added read back as they were; an archive holding a file that cannot be read is refused
+// before anything is written. A failure leaves the archive byte for byte as it was, and the working
+// copy is removed (one left by an export that was killed goes at the next export to that archive).
 class ArchiveExport {
 public:
     // How long an export waits for another writer of the archive before it gives up.
@@ -64,9 +69,13 @@ public:
     // when `name` has none (nothing is added); throws Error naming the file and the archive.
     bool Add(const std::string& name, const Bytes& data);
     bool AddDiskFile(const std::string& name, const std::string& sourcePath);
-    // Writes every file added into the working copy, which then replaces the archive. Throws
-    // Error when it cannot; the archive is then as it was. Nothing happens when nothing was added.
+    // Writes every file added. Throws Error when it cannot; the archive is then as it was.
+    // Nothing happens when nothing was added.
     void Commit();
+    // Gives back the space of replaced and removed files: the archive is rewritten through a
+    // working copy. Throws Error when it cannot (the library refuses an archive whose file list
+    // does not name every file); the archive is then as it was.
+    void Compact();
 
 private:
     void TakeLock(const std::function<void()>& waiting);
@@ -86,6 +95,8 @@ private:
     WriteLock lock_;
     bool existing_ = false;
     bool prepared_ = false;
+    bool inPlace_ = false;
+    Compaction compaction_ = Compaction::WhenWorthIt;
     bool committed_ = false;
     // One archive reader reads every file of the archive while the export copies it, writes the
     // working copy, then reads the files added back out of it.

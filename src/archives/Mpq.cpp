@@ -185,6 +185,9 @@ std::optional<Bytes> MpqFile::ReadAll(uint32_t maxSize, std::string* whyNot) con
 
 std::unique_ptr<MpqArchive> MpqArchive::Open(const std::string& path, int priority, std::string* damaged,
                                              const SearchProgress& progress) {
+    // An export that was killed is rolled back before anyone reads the archive. The archive reader
+    // leaves that to the program that asks it to read.
+    if (!unpackHere) RestoreIfUnfinished(FollowLinks(path));
     MpqHeaderFacts facts;
     HANDLE handle = OpenCheckedArchive(path, facts, damaged, progress);
     if (!handle) return nullptr;
@@ -336,7 +339,7 @@ std::vector<MpqArchive::Entry> MpqArchive::ReadEveryFile(bool withData) const {
     return entries;
 }
 
-std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) const {
+const std::map<MpqArchive::Identity, ArchivedFileFacts>& MpqArchive::StoredFiles() const {
     // The archive is only read: its tables stay as they were opened, and one pass indexes them.
     if (!stored_) {
         stored_.emplace();
@@ -348,8 +351,13 @@ std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) con
                                                    file.dwFlags, 0});
         });
     }
-    auto found = stored_->find(std::tuple(entry.NameA, entry.NameB, entry.Language));
-    return found == stored_->end() ? std::nullopt : std::optional(found->second);
+    return *stored_;
+}
+
+std::optional<ArchivedFileFacts> MpqArchive::StoredFacts(const Entry& entry) const {
+    const auto& stored = StoredFiles();
+    auto found = stored.find(std::tuple(entry.NameA, entry.NameB, entry.Language));
+    return found == stored.end() ? std::nullopt : std::optional(found->second);
 }
 
 std::optional<MpqArchive::Entry> MpqArchive::EntryOf(const std::string& name) const {
@@ -530,14 +538,61 @@ DataSpan DataSpanOf(const TMPQArchive* archive) {
     return span;
 }
 
-}  // namespace
-
-uint64_t MpqWriter::UnusedBytes() const {
-    const auto* archive = static_cast<const TMPQArchive*>(handle_);
+uint64_t UnusedBytesOf(const TMPQArchive* archive) {
     DataSpan span = DataSpanOf(archive);
     const uint64_t header = archive->pHeader ? archive->pHeader->dwHeaderSize : 0;
     // Files that overlap (a damaged table) hold more than there is: then nothing counts as unused.
     return span.End > header + span.Held ? span.End - header - span.Held : 0;
+}
+
+}  // namespace
+
+uint64_t MpqWriter::UnusedBytes() const { return UnusedBytesOf(static_cast<const TMPQArchive*>(handle_)); }
+
+uint64_t MpqArchive::UnusedBytes() const { return UnusedBytesOf(static_cast<const TMPQArchive*>(handle_)); }
+
+MpqArchive::WriteSpans MpqArchive::SpansChangedByWriting(const std::vector<std::string>& names) const {
+    const auto* archive = static_cast<const TMPQArchive*>(handle_);
+    const TMPQHeader* header = archive->pHeader;
+    const uint64_t base = archive->MpqPos;
+    // The longest header of any version: the one in the file may be longer than the one the game
+    // reads, which the writing puts in its place.
+    constexpr uint64_t LongestHeader = 0xD0;
+    WriteSpans spans;
+    spans.HeaderEnd = base + LongestHeader;
+    spans.Changed.push_back({base, LongestHeader});
+    if (archive->pUserData) spans.Changed.push_back({archive->UserDataPos, 512});
+    std::vector<ByteRange> inside;
+    inside.push_back({base + header->dwHashTablePos, uint64_t{header->dwHashTableSize} * sizeof(TMPQHash)});
+    inside.push_back({base + header->dwBlockTablePos, uint64_t{header->dwBlockTableSize} * sizeof(TMPQBlock)});
+    // A replaced file's data, which the library may write over when it is the last; the library
+    // drops the file list and attributes before it writes, and rewrites them after the new files.
+    std::vector<std::string> rewritten = names;
+    rewritten.insert(rewritten.end(), {LISTFILE_NAME, ATTRIBUTES_NAME});
+    std::unordered_set<const TFileEntry*> dropped;
+    const StormFunctions& storm = RequireStorm();
+    for (const std::string& name : rewritten) {
+        HANDLE file = nullptr;
+        if (!OpenArchivedFile(handle_, name, &file)) continue;
+        if (const TFileEntry* entry = static_cast<const TMPQFile*>(file)->pFileEntry) {
+            inside.push_back({base + entry->ByteOffset, entry->dwCmpSize});
+            dropped.insert(entry);
+        }
+        storm.SFileCloseFile(file);
+    }
+    // The library's free space: the end of the last file with data that it keeps, as it finds it
+    // (whatever follows, such as the checksums of later format versions, it writes over).
+    uint64_t end = header->dwHeaderSize;
+    for (DWORD i = 0; i < archive->dwFileTableSize; ++i) {
+        const TFileEntry& file = archive->pFileTable[i];
+        if ((file.dwFlags & MPQ_FILE_EXISTS) && file.dwCmpSize != 0 && !dropped.count(&file))
+            end = std::min<uint64_t>(std::max<uint64_t>(end, file.ByteOffset + file.dwCmpSize), UINT64_MAX - base);
+    }
+    inside.push_back({base + end, UINT64_MAX - base - end});
+    spans.FirstChanged = UINT64_MAX;
+    for (const ByteRange& range : inside) spans.FirstChanged = std::min(spans.FirstChanged, range.At);
+    spans.Changed.insert(spans.Changed.end(), inside.begin(), inside.end());
+    return spans;
 }
 
 uint64_t MpqWriter::DataBytes() const { return DataSpanOf(static_cast<const TMPQArchive*>(handle_)).End; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/ArchiveJournal.h"
 #include "archives/MpqCheck.h"
 #include "util/FileIo.h"
 
@@ -128,6 +129,24 @@ public:
     // The identity (NameA, NameB, Language; Data stays empty) of the file the name leads to.
     std::optional<Entry> EntryOf(const std::string& name) const;
 
+    // How every file of the archive is stored, by its identity (NameA, NameB, Language).
+    using Identity = std::tuple<uint32_t, uint32_t, uint16_t>;
+    const std::map<Identity, ArchivedFileFacts>& StoredFiles() const;
+
+    // What writing files into the archive in place may change: the MPQ library writes the data of
+    // new files from the end of the last file's data on, then its tables after them, and the header;
+    // it rewrites the file list and attributes as new files. The bytes between the header and the
+    // first stretch it may change stay as they are.
+    struct WriteSpans {
+        std::vector<ByteRange> Changed;  // header, tables, the data of `names` and of the archive's own
+                                         // lists, and the end of its file data to the end of the file
+        uint64_t HeaderEnd = 0;          // from the start of the file
+        uint64_t FirstChanged = 0;       // the first byte after the header that may change
+    };
+    WriteSpans SpansChangedByWriting(const std::vector<std::string>& names) const;
+    // The bytes between the header and the end of the last file that no file holds (MpqWriter::UnusedBytes).
+    uint64_t UnusedBytes() const;
+
     // The archive reader that unpacks this archive's files: one kept for the archive's life, started
     // at its first read, unless another one is given to share.
     ReaderSession& Reader() const;
@@ -143,7 +162,7 @@ private:
     uint64_t serial_ = NextSerial();
     static uint64_t NextSerial();
     mutable std::shared_ptr<ReaderSession> reader_;
-    mutable std::optional<std::map<std::tuple<uint32_t, uint32_t, uint16_t>, ArchivedFileFacts>> stored_;
+    mutable std::optional<std::map<Identity, ArchivedFileFacts>> stored_;
 };
 using MpqArchivePtr = std::unique_ptr<MpqArchive>;
 

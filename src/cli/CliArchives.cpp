@@ -1,5 +1,6 @@
 // Archive commands: import, export, patch, extract-defaults.
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <utility>
 
@@ -81,6 +82,13 @@ int Import(Context& c) {
     return ui.errors > 0 ? 1 : 0;
 }
 
+// Said once while another program writes into the archive.
+std::function<void()> WaitingNote(Context& c, const std::string& target) {
+    return [&c, target, told = false]() mutable {
+        if (!std::exchange(told, true)) c.err << "Waiting: another program is writing into \"" << target << "\".\n";
+    };
+}
+
 int Export(Context& c) {
     if (c.args.size() < 2) throw UsageError("needs the archive and at least one file");
     const std::string& target = c.args[0];
@@ -94,15 +102,24 @@ int Export(Context& c) {
     if (ClassifyExportTarget(target) == ExportTarget::Unsupported)
         throw Error("Unsupported file type. Please choose an MPQ file.");
 
-    bool told = false;
-    ArchiveExport archive(target, [&] {
-        if (!std::exchange(told, true)) c.err << "Waiting: another program is writing into \"" << target << "\".\n";
-    });
+    ArchiveExport archive(target, WaitingNote(c, target));
     for (const std::string& file : files) {
         archive.AddDiskFile(FileNameOf(file), file);
         c.out << *ExportInternalName(FileNameOf(file)) << '\n';
     }
     archive.Commit();
+    return 0;
+}
+
+int Compact(Context& c) {
+    if (c.args.size() != 1) throw UsageError("needs one archive");
+    const std::string& target = c.args[0];
+    RequireArchive(target);
+    const uint64_t before = std::filesystem::file_size(NativePath(target));
+    ArchiveExport archive(target, WaitingNote(c, target));
+    archive.Compact();
+    c.out << "Compacted " << target << ": " << before << " bytes before, "
+          << std::filesystem::file_size(NativePath(target)) << " now\n";
     return 0;
 }
 
@@ -199,6 +216,8 @@ Registrar importCommand({"import", "ARCHIVE --to DIR",
 Registrar exportCommand({"export", "OUT.mpq FILE...",
                          "files into an archive under the game's internal names (arr\\units.dat, rez\\stat_txt.tbl, ...)",
                          Export});
+Registrar compactCommand({"compact", "ARCHIVE",
+                          "gives back the space of the files an export replaced, rewriting the archive", Compact});
 Registrar patchCommand({"patch", "OUT.exe ARCHIVE [--force]",
                         "a self-executing patch that carries the archive; in an existing patch only the archive is "
                         "replaced (--force overwrites a file that holds none)",

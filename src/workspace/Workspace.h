@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archives/ArchiveJournal.h"
 #include "archives/GameInstall.h"
 #include "archives/Patch.h"
 #include "dat/FileData.h"
@@ -412,6 +413,8 @@ private:
 
     bool configWriteReported_ = false;
     Ui& ui_;
+    // An archive put back as it was before an export that did not finish is told through the Ui.
+    ArchiveRestoredNotice restoredNotice_{[this](const std::string& message) { ui_.Information(message); }};
 };
 
 }  // namespace ostrel

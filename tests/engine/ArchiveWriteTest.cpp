@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fcntl.h>
 #include <random>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -156,13 +157,21 @@ TEST_F(ArchiveWrite, AFullDiskIsNamedAndTheArchiveStaysWhole) {
     for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
     const std::string path = test::WriteArchive(small + "/mod.mpq", {{"big.bin", noise},
                                                                      {"arr\\units.dat", PatternBytes(9000, 1)}});
-    ASSERT_LT(fs::space(small).available, fs::file_size(path));
+    // The archive is written in place: the disk is filled up to its last byte.
+    {
+        const int filler = open((small + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(filler, 0);
+        const std::vector<char> block(4096, 'x');
+        while (write(filler, block.data(), block.size()) > 0) {
+        }
+        close(filler);
+    }
     const Bytes before = ReadWholeFile(path);
     std::optional<std::string> failed = ExportUnits(path);
     ASSERT_TRUE(failed);
     EXPECT_NE(failed->find("There is not enough space on the disk"), std::string::npos) << *failed;
     EXPECT_EQ(ReadWholeFile(path), before);
-    EXPECT_EQ(dir.Names("small"), std::vector<std::string>{"mod.mpq"});
+    EXPECT_EQ(dir.Names("small"), (std::vector<std::string>{"filler", "mod.mpq"}));
 }
 
 TEST_F(ArchiveWrite, ASecondWriterWaitsForTheFirst) {

@@ -41,16 +41,32 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ExportSafety, AnArchiveWithAFileThatCannotBeReadIsNotWrittenInto) {
+// Written in place, an export leaves a file it cannot read where it was, byte for byte; a
+// compaction, which would have to carry it over, is refused before anything is written.
+TEST_F(ExportSafety, AFileThatCannotBeReadStaysAsItWas) {
     std::string path = Mod();
     test::EditSectorTable(path, test::BlockIndexOf(path, "arr\\weapons.dat"), 0, 0x0F);
-    const Bytes before = ReadWholeFile(path);
-    std::optional<std::string> refused = ExportUnits(path);
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(*refused, "Could not export units.dat into \"" + path +
-                            "\". The archive is damaged: arr\\weapons.dat cannot be read (its sector table is "
-                            "damaged) and would be lost.\nNothing was written.");
-    EXPECT_EQ(ReadWholeFile(path), before);
+    auto stored = [&path] {
+        MpqArchivePtr archive = MpqArchive::Open(path, PriorityTestOpen);
+        ArchivedFileFacts facts = *archive->StoredFacts(*archive->EntryOf("arr\\weapons.dat"));
+        const Bytes bytes = ReadWholeFile(path);
+        const auto at = bytes.begin() + static_cast<std::ptrdiff_t>(facts.RawPosition);
+        return std::pair(facts.RawPosition, Bytes(at, at + facts.StoredSize));
+    };
+    const auto before = stored();
+    ASSERT_FALSE(ExportUnits(path));
+    EXPECT_EQ(stored(), before);
+
+    const Bytes exported = ReadWholeFile(path);
+    try {
+        ArchiveExport(path).Compact();
+        FAIL() << "compacted";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not write the archive \"" + path +
+                                             "\". The archive is damaged: arr\\weapons.dat cannot be read (its sector "
+                                             "table is damaged) and would be lost.\nNothing was written.");
+    }
+    EXPECT_EQ(ReadWholeFile(path), exported);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"mod.mpq"});
 }
 
@@ -147,19 +163,6 @@ TEST_F(ExportSafety, ASmallReplacementLeavesALargeArchiveUncompacted) {
     const uint64_t before = positionOfBig();
     ASSERT_FALSE(ExportUnits(path));
     EXPECT_EQ(positionOfBig(), before);
-}
-
-// An archive damaged after an export is refused at the next one.
-TEST_F(ExportSafety, AnArchiveChangedSinceTheLastExportIsReadWholeAgain) {
-    std::string path = Mod();
-    ASSERT_FALSE(ExportUnits(path));
-    ASSERT_FALSE(ExportUnits(path));
-    test::EditSectorTable(path, test::BlockIndexOf(path, "arr\\weapons.dat"), 0, 0x0F);
-    const Bytes before = ReadWholeFile(path);
-    std::optional<std::string> refused = ExportUnits(path);
-    ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("arr\\weapons.dat cannot be read"), std::string::npos) << *refused;
-    EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 }  // namespace

@@ -208,8 +208,10 @@ TEST_F(Export, AModsArchiveWithAnUnnamedFileTakesTheExport) {
     EXPECT_EQ(test::SmpqExtract(path, "notes.txt"), notes);
 }
 
-// An archive whose list names every file is compacted, so exporting again does not make it grow.
-TEST_F(Export, ExportingAgainIntoANamedArchiveKeepsItsSize) {
+// Exports write into the archive without rewriting it: the copies they replace stay until their
+// space passes half of the archive, which is then given back. Exporting again and again keeps the
+// archive within a few times its size.
+TEST_F(Export, ExportingAgainAndAgainKeepsTheArchiveSmall) {
     std::string path = test::WriteArchive(folder.File("mod.mpq"), {{"notes.txt", PatternBytes(300, 5)}});
     Table(KindImages).Decode(PatternBytes(Table(KindImages).FileSize(), 7));  // tens of kilobytes compressed
     Choose({"units.dat", "images.dat"});
@@ -219,10 +221,11 @@ TEST_F(Export, ExportingAgainIntoANamedArchiveKeepsItsSize) {
     };
     exportOnce();
     auto size = std::filesystem::file_size(path);
-    exportOnce();
-    Table(KindUnits).SetValue(3, 8, 77);
-    exportOnce();
-    EXPECT_LE(std::filesystem::file_size(path), size + 64);
+    for (int round = 0; round < 8; ++round) {
+        Table(KindUnits).SetValue(3, 8, 77 + round);
+        exportOnce();
+        EXPECT_LE(std::filesystem::file_size(path), 3 * size) << round;
+    }
     EXPECT_EQ(test::SmpqExtract(path, "arr\\units.dat"), Table(KindUnits).Encode());
 }
 

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "archives/ArchiveJournal.h"
 #include "archives/ArchiveNames.h"
+#include "archives/ArchiveWrite.h"
+#include "archives/Export.h"
 #include "support/Archives.h"
 #include "support/CraftedInputs.h"
 #include "support/DamagedArchives.h"
@@ -48,6 +54,33 @@ TEST_F(Import, CraftedStringTablesFromAModCostLittleMemoryWhenShown) {
         Lines images = ws.FillFromTbl("images", KindImages);
         if (statTxt.size() < 28000 || images.size() < 28000) std::abort();
     }));
+}
+
+// An export into the archive was killed while it wrote (here, the program and its writer): the
+// import opens the archive as it was before, and the person is told once.
+TEST_F(Import, AnArchiveLeftByAKilledExportIsRestoredAndThePersonToldOnce) {
+    const std::string path = Archive("mod.mpq", {Dat(KindUnits, 1)});
+    const Bytes before = ReadWholeFile(path);
+    pid_t child = fork();
+    if (child == 0) {
+        setenv(WriterFaultVariable, "export-killed-at:written", 1);
+        const Bytes units = Image(KindUnits, 5);
+        AddFileToArchive(path, "units.dat", &units);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(FileExists(JournalPathOf(path)));
+
+    ASSERT_TRUE(ws.ImportFromArchive(path));
+    ASSERT_TRUE(ws.ImportFromArchive(path));
+    const std::vector<std::string> texts = ui.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ArchiveRestoredMessage(path)), 1);
+    EXPECT_EQ(texts.front(), ArchiveRestoredMessage(path));
+    EXPECT_EQ(ui.messages[0].type, MessageType::Information);
+    EXPECT_EQ(ws.Tables[KindUnits].Encode(), Dat(KindUnits, 1).data);
+    ws.ImportArchive.reset();
+    EXPECT_EQ(ReadWholeFile(path), before);
 }
 
 TEST_F(Import, AnArchiveWithoutDatFilesImportsNothing) {
