@@ -75,10 +75,12 @@ struct Fixture {
     std::string pristine, target;
 };
 
-const Fixture& FixtureOf(int mebibytes) {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    std::unique_ptr<Fixture>& fixture = fixtures[mebibytes];
-    if (!fixture) fixture = std::make_unique<Fixture>(mebibytes);
+// Made once per size and kept for the whole run.
+template <typename Made = Fixture>
+const Made& FixtureOf(int mebibytes) {
+    static std::map<int, std::unique_ptr<Made>> fixtures;
+    std::unique_ptr<Made>& fixture = fixtures[mebibytes];
+    if (!fixture) fixture = std::make_unique<Made>(mebibytes);
     return *fixture;
 }
 
@@ -213,13 +215,6 @@ struct RealisticFixture {
     std::string pristine, target;
 };
 
-const RealisticFixture& RealisticFixtureOf(int mebibytes) {
-    static std::map<int, std::unique_ptr<RealisticFixture>> fixtures;
-    std::unique_ptr<RealisticFixture>& fixture = fixtures[mebibytes];
-    if (!fixture) fixture = std::make_unique<RealisticFixture>(mebibytes);
-    return *fixture;
-}
-
 // range(0): the archive's size in MiB; range(1): 0 adds a new table, 1 replaces one.
 void BM_OneTableOverSmpq(benchmark::State& state) {
     const int mebibytes = static_cast<int>(state.range(0));
@@ -229,7 +224,7 @@ void BM_OneTableOverSmpq(benchmark::State& state) {
         }
         return;
     }
-    const RealisticFixture& f = RealisticFixtureOf(mebibytes);
+    const RealisticFixture& f = FixtureOf<RealisticFixture>(mebibytes);
     const std::string table = state.range(1) ? " arr/units.dat" : " arr/orders.dat";
     const std::string ours = "cd '" + f.dir.Path() + "' && '" OSTREL_BUILD_DIR "/ostrel-cli' export mod.mpq" + table +
                              " > /dev/null";

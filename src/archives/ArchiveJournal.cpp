@@ -87,29 +87,22 @@ std::optional<ArchiveJournal> Decoded(const Bytes& bytes) {
 
 std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
-bool ReadAt(int fd, uint64_t at, uint8_t* into, size_t size) {
+// Reads or writes `size` bytes at `at` whole, through pread or pwrite.
+template <typename Transfer, typename Byte>
+bool Whole(Transfer transfer, int fd, uint64_t at, Byte* bytes, size_t size) {
     while (size > 0) {
-        ssize_t got = pread(fd, into, size, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        at += static_cast<uint64_t>(got);
-        size -= static_cast<size_t>(got);
+        ssize_t done = transfer(fd, bytes, size, static_cast<off_t>(at));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        bytes += done;
+        at += static_cast<uint64_t>(done);
+        size -= static_cast<size_t>(done);
     }
     return true;
 }
 
-bool WriteAt(int fd, uint64_t at, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        ssize_t put = pwrite(fd, data, size, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        data += put;
-        at += static_cast<uint64_t>(put);
-        size -= static_cast<size_t>(put);
-    }
-    return true;
-}
+bool ReadAt(int fd, uint64_t at, uint8_t* into, size_t size) { return Whole(pread, fd, at, into, size); }
+bool WriteAt(int fd, uint64_t at, const uint8_t* data, size_t size) { return Whole(pwrite, fd, at, data, size); }
 
 void SyncFolderOf(const std::string& path) {
     const auto folder = NativePath(path).parent_path();

@@ -57,6 +57,19 @@ protected:
                                                    {"arr\\units.dat", PatternBytes(9000, 1)},
                                                    {"rez\\stat_txt.tbl", PatternBytes(700, 2)}});
     }
+    // Runs the export in a process of its own, which the writer kills (with itself) at `step`.
+    static void ExportKilledAt(const std::string& path, const std::string& step,
+                               const std::vector<std::pair<std::string, Bytes>>& files) {
+        pid_t child = fork();
+        if (child == 0) {
+            setenv(WriterFaultVariable, ("export-killed-at:" + step).c_str(), 1);
+            Export(path, files);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
     static std::optional<std::string> Export(const std::string& archive, const std::vector<std::pair<std::string, Bytes>>& files) {
         try {
             ArchiveExport target(archive);
@@ -102,15 +115,7 @@ TEST_F(ArchiveJournalTest, AnExportKilledAtAnyStepLeavesTheOldOrTheNewArchive) {
             const Bytes old = ReadWholeFile(path);
             Contents expected = ContentsOf(path);
             expected[*ExportInternalName(change->front().first)] = change->front().second;
-            pid_t child = fork();
-            if (child == 0) {
-                setenv(WriterFaultVariable, (std::string("export-killed-at:") + step).c_str(), 1);
-                Export(path, *change);
-                _exit(0);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ExportKilledAt(path, step, *change);
             const bool journalLeft = FileExists(JournalPathOf(path));
             EXPECT_EQ(journalLeft, std::string(step) != "journal-removed");
 
@@ -163,14 +168,7 @@ TEST_F(ArchiveJournalTest, AnArchiveInsideAProgramIsWrittenInPlaceAndRolledBack)
     const std::string path = dir.Write("patch.exe", patch);
     fs::remove(dir.File("bare.mpq"));
 
-    pid_t child = fork();
-    if (child == 0) {
-        setenv(WriterFaultVariable, "export-killed-at:written", 1);
-        Export(path, ReplacedUnits);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
+    ExportKilledAt(path, "written", ReplacedUnits);
     ArchiveRestoredNotice quiet([](const std::string&) {});
     EXPECT_EQ(ContentsOf(path).at("arr\\units.dat"), PatternBytes(9000, 1));
     EXPECT_EQ(ReadWholeFile(path), patch);
@@ -189,16 +187,7 @@ TEST_F(ArchiveJournalTest, OnlyAWholeJournalOfThisArchiveIsPlayedBack) {
     const std::string path = Mod();
     const Bytes old = ReadWholeFile(path);
     // A whole journal of this archive, as an export killed after its write leaves it.
-    {
-        pid_t child = fork();
-        if (child == 0) {
-            setenv(WriterFaultVariable, "export-killed-at:checked", 1);
-            Export(path, ReplacedUnits);
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
+    ExportKilledAt(path, "checked", ReplacedUnits);
     const Bytes written = ReadWholeFile(path);
     const Bytes journal = ReadWholeFile(JournalPathOf(path));
     ASSERT_NE(written, old);
