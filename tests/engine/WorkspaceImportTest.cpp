@@ -78,8 +78,8 @@ TEST_F(Import, AnArchiveLeftByAKilledExportIsRestoredAndThePersonToldOnce) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), ArchiveRestoredMessage(path)), 1);
     EXPECT_EQ(texts.front(), ArchiveRestoredMessage(path));
     EXPECT_EQ(ui.messages[0].type, MessageType::Information);
-    EXPECT_EQ(ws.Tables[KindUnits].Encode(), Dat(KindUnits, 1).data);
-    ws.ImportArchive.reset();
+    EXPECT_EQ(ws.Doc.Table(KindUnits).Encode(), Dat(KindUnits, 1).data);
+    ws.Doc.CloseImportArchive();
     EXPECT_EQ(ReadWholeFile(path), before);
 }
 
