@@ -11,17 +11,14 @@
 #include "dat/FileData.h"
 #include "dat/Kinds.h"
 #include "editor/EntryTree.h"
+#include "session/Session.h"
 #include "strings/CustomFile.h"
 #include "util/Lines.h"
-#include "tools/Bookmarks.h"
-#include "tools/History.h"
 #include "tools/Links.h"
 #include "tools/OptionsRules.h"
 #include "workspace/Document.h"
 #include "workspace/FileSearchProgress.h"
-#include "workspace/WindowGeometry.h"
 #include "workspace/PageSwitch.h"
-#include "workspace/ProgramOptions.h"
 #include "workspace/StartupActions.h"
 #include "util/Ui.h"
 
@@ -44,8 +41,9 @@ private:
 // the flags that the commands share. It runs every algorithm that is not drawing and speaks to the
 // person only through its Ui.
 //
-// Commands of one area live in a file of their own (Workspace<Area>.cpp).
-class Workspace {
+// Commands of one area live in a file of their own (Workspace<Area>.cpp). The settings it keeps
+// for the next run are its Session.
+class Workspace : public Session {
 public:
     Workspace(Ui& ui, std::string programDir);
     Workspace(const Workspace&) = delete;
@@ -56,7 +54,6 @@ public:
     // ---- members (initial values as after the start-up initialisation) ----
     int CurrentKind = -1;
     int CurrentUnitPage = -1;
-    std::array<int, DatKindCount> SortMode{};
     bool ExportIcons = false;
     bool GameFound = false;
     bool ExportAsExe = false;
@@ -72,9 +69,7 @@ public:
     std::array<bool, DatKindCount> ExportDat{};
     std::array<bool, TblKindCount> ExportTbl{};
     std::string ProgramDir;
-    std::string GameDir;
     std::string Version = "1.5d";
-    std::string LastFolder;
     std::array<Lines, DatKindCount> EntryLists;
     std::array<Lines, DatKindCount> FormatLines;
     // The tables, the string tables and icons in use, the archive imported from and the edit history.
@@ -83,12 +78,9 @@ public:
     BaseArchiveSlots BaseArchives;
     // The extra source of graphics ("GRPMPQ").
     MpqArchivePtr GrpArchive;
-    ProgramOptions Options;
-    std::string GrpArchiveName;
     Lines Hints;
     Lines Origins;
     Lines Faq;
-    Lines ExternalPrograms;
 
     // The captions of the editor pages; an imported table's caption is framed by "=".
     std::array<std::string, DatKindCount> PageCaptions;
@@ -133,8 +125,6 @@ public:
     std::array<EntryTree, DatKindCount> EntryTrees;
     // The property each kind was last sorted by, so that a rebuild in property sort keeps the order.
     std::array<PropertySortKey, DatKindCount> PropertySortKeys;
-    // The texts searched so far in this run.
-    Lines SearchHistory;
     // The engine's steps of the page switch for the page now active; the window does the rest.
     PageSwitch ChangeTab(int activePage, int activeUnitPage);
     // Fills EntryTrees[kind] in the kind's sort mode.
@@ -241,9 +231,6 @@ public:
     std::string TableDisplayName(int kind) const;
 
     // ---- placeholder defaults (WorkspaceDefaults.cpp) ----
-    // The first start with placeholders and a found game has offered the extraction (kept in the
-    // configuration file).
-    bool DefaultsOffered = false;
     // Default/<kind>.dat is still the placeholder the build wrote.
     bool PlaceholderDefault(int kind) const;
     // "Extract Defaults from the Game...": the game's own files into Default/ from the game folder
@@ -263,13 +250,6 @@ public:
     void FileExportExecute(int count, const std::function<bool(const PatchPaths&)>& patchSetup);
 
     // ---- configuration file, history and bookmarks (WorkspaceConfig.cpp, WorkspaceHistory.cpp) ----
-    // The files, folders and archives opened last; the History menu shows them.
-    History FileHistory;
-    // Bookmarked entries per kind; the Bookmarks menu and the trees' bookmark images show them.
-    Bookmarks EntryBookmarks;
-    // The main window's size and state: read by ReadConfig, filled in by the window before SaveConfig.
-    WindowGeometry Window;
-
     // Ostrel.ini in the program folder, or in the user's configuration folder when the program
     // folder is not writable.
     std::string ConfigFilePath() const;

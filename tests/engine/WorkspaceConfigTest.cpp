@@ -12,6 +12,7 @@
 #include "support/ScriptedUi.h"
 #include "support/TempDir.h"
 #include "util/FileIo.h"
+#include "util/Text.h"
 #include "workspace/Workspace.h"
 
 namespace ostrel {
@@ -525,6 +526,65 @@ TEST_F(Config, ClearAllBookmarksAsksFirst) {
     ui.answers = {ButtonOk};
     EXPECT_TRUE(ws.ClearAllBookmarksExecute());
     EXPECT_TRUE(ws.EntryBookmarks.Groups().empty());
+}
+
+// A file the person has kept for a while, comments and a section of their own included, is read and
+// written back with the same sections, keys and order; only what changed differs.
+TEST_F(Config, AKeptFileIsWrittenBackWithTheSameSectionsKeysAndOrder) {
+    std::string game = GameFolder();
+    std::string mods = folder.MakeDir("mods");
+    folder.Write("mods/stat_txt.tbl", "modded");
+    WriteIni(ReplaceAll(ReplaceAll(
+        "; kept by hand\r\n[Recently Used]\r\nHistory Items=2\r\nFile1=MODS/units.dat\r\nFile2=MODS\r\n"
+        "[UserSize]\r\nUserWidth=1024\r\nUserHeight=700\r\n[Last Opened]\r\nFolder=MODS\r\n"
+        "[Options]\r\nWindow=0\r\nStartEditor=3\r\nConfirmOnExit=0\r\nUseBackwardReporting=1\r\nShowHints=0\r\n"
+        "ShowSplash=0\r\nUseCustomLabels=1\r\nShowUnitSizePreview=1\r\nCirclePreview=0\r\nUseOldOpenDirectory=1\r\n"
+        "LoadGRPFromMPQ=0\r\n[Sorting]\r\nUnits Editor=1\r\nWeapons Editor=0\r\nUpgrades Editor=2\r\n"
+        "Technologies Editor=4\r\n[Mine]\r\nKept=yes\r\n"
+        "[Files]\r\nSC=GAME\r\nstat_txt=MODSstat_txt.tbl\r\nimages=Default/images.tbl\r\nportdata=Default/portdata.tbl\r\n"
+        "sfxdata=Default/sfxdata.tbl\r\nmapdata=Default/mapdata.tbl\r\nIcons=Default/cmdicons.grp\r\n"
+        "GRPMPQ=MODSgrp.mpq\r\n[Defaults]\r\nExtractOffered=1\r\n[External Links]\r\nProgram1=/usr/bin/gimp\r\n"
+        "Program2=/usr/bin/true\r\n[units Bookmarks]\r\nItem1=[0] Marine\r\n[weapons Bookmarks]\r\nItem1=[3] Gauss\r\n",
+        "MODS", mods), "GAME", game));
+    auto run = Start(ui);
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].text;
+    run->FileHistory.Add(mods + "flingy.dat");
+    run->EntryBookmarks.Erase(KindWeapons, 3);
+    Close(*run);
+    // The sections written whole again (history, bookmarks, links) go to the end.
+    std::string expected = ReplaceAll(ReplaceAll(
+        "; kept by hand\r\n[UserSize]\r\nUserWidth=1024\r\nUserHeight=700\r\n[Last Opened]\r\nFolder=MODS\r\n"
+        "[Options]\r\nWindow=0\r\nStartEditor=3\r\nConfirmOnExit=0\r\nUseBackwardReporting=1\r\nShowHints=0\r\n"
+        "ShowSplash=0\r\nUseCustomLabels=1\r\nShowUnitSizePreview=1\r\nCirclePreview=0\r\nUseOldOpenDirectory=1\r\n"
+        "LoadGRPFromMPQ=0\r\n[Sorting]\r\nUnits Editor=1\r\nWeapons Editor=0\r\nUpgrades Editor=2\r\n"
+        "Technologies Editor=2\r\n[Mine]\r\nKept=yes\r\n"
+        "[Files]\r\nSC=GAME\r\nstat_txt=MODSstat_txt.tbl\r\nimages=Default/images.tbl\r\nportdata=Default/portdata.tbl\r\n"
+        "sfxdata=Default/sfxdata.tbl\r\nmapdata=Default/mapdata.tbl\r\nIcons=Default/cmdicons.grp\r\n"
+        "GRPMPQ=MODSgrp.mpq\r\n[Defaults]\r\nExtractOffered=1\r\n"
+        "[Recently Used]\r\nHistory Items=3\r\nFile1=MODSflingy.dat\r\nFile2=MODS/units.dat\r\nFile3=MODS\r\n\r\n"
+        "[units Bookmarks]\r\nItem1=[0] Marine\r\n\r\n"
+        "[External Links]\r\nProgram1=/usr/bin/gimp\r\nProgram2=/usr/bin/true\r\n",
+        "MODS", mods), "GAME", game);
+    EXPECT_EQ(Written().Text(), expected);
+}
+
+// The first run writes every setting, in the order the file has always had.
+TEST_F(Config, AFirstRunWritesEverySettingInTheKnownOrder) {
+    ws.ReadConfig();
+    ws.ReadConfigOptions();
+    ws.ReadBookmarks();
+    ws.SaveConfig();
+    ws.SaveConfigOptions();
+    EXPECT_EQ(Written().Text(),
+              "[UserSize]\r\nUserWidth=800\r\nUserHeight=580\r\n\r\n"
+              "[Sorting]\r\nUnits Editor=2\r\nWeapons Editor=2\r\nUpgrades Editor=2\r\nTechnologies Editor=2\r\n\r\n"
+              "[Last Opened]\r\nFolder=\r\n\r\n[Files]\r\nSC=\r\nstat_txt=Default/stat_txt.tbl\r\n"
+              "images=Default/images.tbl\r\nportdata=Default/portdata.tbl\r\nsfxdata=Default/sfxdata.tbl\r\n"
+              "mapdata=Default/mapdata.tbl\r\nIcons=Default/cmdicons.grp\r\nGRPMPQ=\r\n\r\n"
+              "[Options]\r\nWindow=0\r\nStartEditor=0\r\nConfirmOnExit=1\r\nUseBackwardReporting=1\r\nShowHints=1\r\n"
+              "ShowSplash=1\r\nUseCustomLabels=0\r\nShowUnitSizePreview=1\r\nCirclePreview=0\r\n"
+              "UseOldOpenDirectory=0\r\nLoadGRPFromMPQ=1\r\n\r\n"
+              "[Recently Used]\r\nHistory Items=0\r\n");
 }
 
 }  // namespace
