@@ -168,6 +168,8 @@ public:
     CompareFilesWindow* CompareDialog();
     // File > "Check Mod..." (MainWindowCheck.cpp): the window of findings, made when first asked for.
     ModCheckWindow* CheckDialog();
+    // The check's findings, their fields named by the captions the pages show.
+    std::vector<ModFinding> ShownFindings();
     // Shows a finding's entry on its page, with the focus in the field that holds the value.
     void ShowFinding(const ModFinding& finding);
     PatchSaveForm* PatchDialog();

@@ -26,17 +26,18 @@ void MainWindow::ConnectCheck() {
 
 ModCheckWindow* MainWindow::CheckDialog() {
     if (!checkWindow_)
-        checkWindow_ = new ModCheckWindow(
-            [this] {
-                std::vector<ModFinding> findings = CheckOpenTables(*workspace_);
-                // A field is named by the caption its page shows (relabelled ones too).
-                for (ModFinding& finding : findings)
-                    if (std::string shown = Pages().Binding().ShownCaption(finding.Kind, finding.Control); !shown.empty())
-                        finding.Caption = std::move(shown);
-                return findings;
-            },
+        checkWindow_ = new ModCheckWindow([this] { return ShownFindings(); },
                                           [this](const ModFinding& finding) { ShowFinding(finding); }, this);
     return checkWindow_;
+}
+
+std::vector<ModFinding> MainWindow::ShownFindings() {
+    std::vector<ModFinding> findings = CheckOpenTables(*workspace_);
+    // A field is named by the caption its page shows (relabelled ones too).
+    for (ModFinding& finding : findings)
+        if (std::string shown = Pages().Binding().ShownCaption(finding.Kind, finding.Control); !shown.empty())
+            finding.Caption = std::move(shown);
+    return findings;
 }
 
 void MainWindow::ShowFinding(const ModFinding& finding) {

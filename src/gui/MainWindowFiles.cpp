@@ -36,7 +36,7 @@ void MainWindow::ConnectFiles() {
 void MainWindow::FileExportExecute() {
     ExportBox* box = ExportDialog();
     if (box->exec() != QDialog::Accepted) return;
-    if (!ConfirmWritingDespiteErrors(*workspace_)) return;
+    if (!ConfirmWritingDespiteErrors(*workspace_, ShownFindings())) return;
     workspace_->FileExportExecute(box->Count(), [this](const PatchPaths& paths) { return PatchDialog()->Run(paths); });
 }
 

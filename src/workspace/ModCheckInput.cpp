@@ -46,8 +46,10 @@ std::string WritingDespiteErrorsQuestion(const std::vector<ModFinding>& findings
            FindingLine(findings.front()) + "\n\nWrite the files anyway?";
 }
 
-bool ConfirmWritingDespiteErrors(Workspace& ws) {
-    std::string question = WritingDespiteErrorsQuestion(CheckOpenTables(ws));
+bool ConfirmWritingDespiteErrors(Workspace& ws) { return ConfirmWritingDespiteErrors(ws, CheckOpenTables(ws)); }
+
+bool ConfirmWritingDespiteErrors(Workspace& ws, const std::vector<ModFinding>& findings) {
+    std::string question = WritingDespiteErrorsQuestion(findings);
     if (question.empty()) return true;
     return ws.ui().Message(MessageType::Warning, question, ButtonYes | ButtonNo, ButtonNo) == ButtonYes;
 }

@@ -17,8 +17,10 @@ ModCheckInput CheckInputOf(const Workspace& ws, std::array<Lines, DatKindCount>&
 std::vector<ModFinding> CheckOpenTables(const Workspace& ws);
 
 // Before an export or a patch is written: when the check finds errors, asks once whether to write
-// anyway (nobody to ask means no). True when there are none or the answer is yes.
+// anyway (nobody to ask means no). True when there are none or the answer is yes. The window gives
+// the findings with their fields named as its pages show them.
 bool ConfirmWritingDespiteErrors(Workspace& ws);
+bool ConfirmWritingDespiteErrors(Workspace& ws, const std::vector<ModFinding>& findings);
 // The question's text for the findings (errors first).
 std::string WritingDespiteErrorsQuestion(const std::vector<ModFinding>& findings);
 

@@ -226,6 +226,21 @@ protected:
     }
 };
 
+// The question before writing a mod with errors names a field by the caption its page shows, as the
+// check window does.
+TEST_F(Export, TheQuestionAboutErrorsNamesTheFieldAsItsPageShowsIt) {
+    StartAndShow();
+    Table(KindWeapons).SetValue(4, 1, 300);  // graphics past the flingy table
+    window->Pages().EnsureControl("WeapGraphics");
+    window->findChild<QLabel*>("LabelWeapGraphics")->setText("Missile:");  // as Data/Labels.txt gives it
+    ui.paths = {folder.Path() + "out/mod"};
+    std::filesystem::create_directories(folder.Path() + "out");
+    ExportFiles({"weapons.dat"});
+    ASSERT_EQ(ui.Texts().size(), 1u);
+    EXPECT_NE(ui.Texts().front().find(": Missile 300: "), std::string::npos) << ui.Texts().front();
+    EXPECT_FALSE(FileExists(folder.Path() + "out/mod.mpq")) << "the safe answer writes nothing";
+}
+
 TEST_F(Export, IntoANewArchiveThatSmpqReads) {
     StartAndShow();
     Table(KindWeapons).SetValue(3, 14, 250);
