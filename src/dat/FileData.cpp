@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "dat/GameFacts.h"
 #include "util/Error.h"
 #include "util/Text.h"
 
@@ -177,7 +178,6 @@ const std::vector<int>& UnitPageVariables(int page) {
 }
 
 namespace {
-constexpr int SharedFlagsVar = 49;  // StarEdit group flags: bits 0..2 on "Basic", 3..7 on "StarEdit"
 int32_t LowByte(int32_t x) { return x & 0xFF; }
 }  // namespace
 
@@ -199,7 +199,7 @@ void FileData::CopyPage(int e, int page) {
     for (int v : UnitPageVariables(page)) {
         if (v >= varcount_) continue;
         const auto i = static_cast<size_t>(v);
-        if (v == SharedFlagsVar) {
+        if (v == UnitGroupFlagsVar) {
             int32_t x = LowByte(Value(e, v));
             if (page == 0) {
                 pageCopy[i] = (LowByte(pageCopy[i]) & 248) + (x & 7);
@@ -221,7 +221,7 @@ void FileData::PastePage(int e, int page) {
     for (int v : UnitPageVariables(page)) {
         if (v >= varcount_) continue;
         const auto i = static_cast<size_t>(v);
-        if (v == SharedFlagsVar) {
+        if (v == UnitGroupFlagsVar) {
             int32_t own = LowByte(Value(e, v));
             if (page == 0) SetValue(e, v, (LowByte(pageCopy[i]) & 7) + (own & 248));
             else if (page == 4) SetValue(e, v, (LowByte(pageCopy[i]) & 248) + (own & 7));

@@ -1,4 +1,5 @@
 // The sprites page.
+#include "dat/GameFacts.h"
 #include "dat/Kinds.h"
 #include "editor/ControlMapRows.h"
 
@@ -6,8 +7,8 @@ namespace ostrel {
 
 using namespace maprows;
 
-// Selection circles are images from 561 on, so the circle's jump adds that offset.
-constexpr int SelCircleJumpTag = 561 * 1000 + KindImages;
+// Selection circles are images from FirstCircleImage on, so the circle's jump adds that offset.
+constexpr int SelCircleJumpTag = FirstCircleImage * 1000 + KindImages;
 
 PageMap MakeSpritesMap() {
     PageMap page{"SpriteEdit", "Sprites", KindSprites, -1, {}};

@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "dat/FormatFiles.h"
+#include "dat/GameFacts.h"
 #include "dat/Kinds.h"
 
 namespace ostrel {
@@ -18,7 +19,6 @@ constexpr int SpecialSubgroup = 6;
 
 // Variables the grouping rules read.
 constexpr int UnitSpecialFlags = 22;
-constexpr int UnitGroupFlags = 49;
 constexpr int UnitAvailabilityFlags = 58;
 constexpr int UpgradeRace = 9;
 constexpr int TechRace = 7;
@@ -87,7 +87,7 @@ GroupPlace PlaceOf(const EntryTreeSource& source, int mode, int id) {
     GroupPlace place;
     if (mode == SortByData) {
         if (kind == KindUnits) {
-            int32_t group = table.Value(id, UnitGroupFlags);
+            int32_t group = table.Value(id, UnitGroupFlagsVar);
             place.Race = UnitRaceGroup(group);
             place.Sub = UnitSubgroup(group, table.Value(id, UnitSpecialFlags), table.Value(id, UnitAvailabilityFlags));
         } else {

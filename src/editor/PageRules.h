@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "dat/GameFacts.h"
 #include "editor/ControlMap.h"
 #include "editor/EditorControls.h"
 #include "editor/EntryValues.h"
@@ -47,8 +48,6 @@ void WriteImagesRule(RuleContext& context, const ControlRow& control, int32_t v)
 int ShieldItemFor(int32_t shieldValue);  // -1 for any other value
 int32_t ShieldValueOf(int item);          // -1 for an item beyond them
 
-// Sprites below this one have no health bar and no selection circle.
-constexpr int FirstSpriteWithCircle = 130;
 // "No circle" for the sprite preview.
 constexpr int NoCircle = 65535;
 

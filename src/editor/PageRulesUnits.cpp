@@ -7,12 +7,6 @@ namespace ostrel {
 
 namespace {
 
-// Only these units have an infestation value and an addon position in the game's table, and only
-// units up to 105 have ready, yes and annoyed sounds.
-constexpr int FirstInfestable = 106;
-constexpr int LastInfestable = 201;
-constexpr int LastUnitWithAllSounds = 105;
-
 // Supply is stored in halves: the edit box shows half the value ("1.5"), "+0.5" adds or takes its odd
 // half.
 constexpr int SupplyProvided = 50;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "dat/GameFacts.h"
 #include "dat/Kinds.h"
 #include "util/Text.h"
 #include "workspace/Workspace.h"
@@ -26,12 +27,6 @@ bool Within(const FileData& t, int e, int first, int last, int id) {
     return first < t.Varcount() && last < t.Varcount() && t.Value(e, first) <= id && id <= t.Value(e, last);
 }
 
-// Units 0..105 are the ones with ready, annoyed and yes sounds.
-constexpr int LastUnitWithAllSounds = 105;
-// Sprites from 130 on have a selection circle; circle c is image 561 + c.
-constexpr int FirstSpriteWithCircle = 130;
-constexpr int64_t FirstCircleImage = 561;
-
 struct ScanRow {
     int Shown;
     int Scanned;
@@ -48,7 +43,7 @@ const ScanRow ScanRows[] = {
     {KindImages, KindSprites, [](const FileData& t, int e, int id) { return Is(t, e, 0, id); }},
     {KindImages, KindSprites,
      [](const FileData& t, int e, int id) {
-         return e >= FirstSpriteWithCircle && 4 < t.Varcount() && t.Value(e, 4) + FirstCircleImage == id;
+         return e >= FirstSpriteWithCircle && 4 < t.Varcount() && t.Value(e, 4) + int64_t{FirstCircleImage} == id;
      }},
     {KindImages, KindUnits, [](const FileData& t, int e, int id) { return id != 0 && Is(t, e, 4, id); }},
     {KindUpgrades, KindUnits, [](const FileData& t, int e, int id) { return Is(t, e, 25, id); }},

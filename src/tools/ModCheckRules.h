@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "dat/GameFacts.h"
+
 namespace ostrel {
 
 // Where a value of a table points, as the editor pages show it.
@@ -27,8 +29,6 @@ struct ReferenceRule {
     std::string ListName;
 };
 
-// Selection circle c is image 561 + c.
-inline constexpr int FirstCircleImage = 561;
 // The sublabels of the main string table, counted from 0.
 inline constexpr int FirstSublabelString = 1302;
 inline constexpr int LastSublabelString = 1555;

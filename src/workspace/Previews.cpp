@@ -11,9 +11,6 @@ namespace ostrel {
 
 namespace {
 
-// Selection circles are the images from this entry on.
-constexpr int FirstCircleImage = 561;
-
 std::string MissingGraphicMessage(const std::string& path) {
     return "The GRP file: \"" + path + "\" was not found in the Starcraft MPQs, sorry";
 }

@@ -60,7 +60,7 @@ public:
     UnitSizePreview UnitSize(int unit, int left, int up, int right, int down);
 
     // The sprite's image in CircleView and, unless `circle` is NoCircle, selection circle `circle`
-    // (images entry circle + 561) `offset` pixels lower.
+    // (images entry circle + FirstCircleImage) `offset` pixels lower.
     SpritePreview Sprite(int sprite, int circle, int offset);
 
     // The health bar of `value` pixels under the circle drawn last. The bar keeps its picture until
